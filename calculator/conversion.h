@@ -1,0 +1,25 @@
+#pragma once
+
+// The arithmetic of one conversion between a fuel amount and an oil amount.
+
+#include <cstdint>
+
+namespace brenvix {
+
+// Oil units per fuel unit: US fluid ounces per US gallon, millilitres per
+// liter. (The command line adds UK fluid ounces per UK gallon, 160.)
+inline constexpr int kOuncesPerGallon = 128;
+inline constexpr int kMillilitresPerLiter = 1000;
+
+// (fuel × oilPerFuel) ÷ ratio, in extended arithmetic, each step rounded.
+// Raises, in this order of checks: EOverflow when the product leaves the
+// extended range (no division then); EInvalidOp when ratio is 0 and the
+// product is a zero of either sign; EZeroDivide when ratio is 0 otherwise.
+// Leaves the floating-point mode reset and no flag set, error or not.
+long double FuelToOil(long double fuel, std::int32_t ratio, int oilPerFuel);
+
+// (ratio × oil) ÷ oilPerFuel. Raises EOverflow when the product leaves the
+// extended range; never divides by zero (ratio 0 gives 0).
+long double OilToFuel(long double oil, std::int32_t ratio, int oilPerFuel);
+
+} // namespace brenvix

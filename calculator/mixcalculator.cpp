@@ -1,0 +1,134 @@
+#include "calculator/mixcalculator.h"
+
+#include "calculator/amounttext.h"
+#include "calculator/conversion.h"
+#include "calculator/ratiotext.h"
+
+namespace brenvix {
+namespace {
+
+// Raises a guard for its scope, and lowers it on every way out.
+class RaisedGuard {
+public:
+    explicit RaisedGuard(bool& guard) : m_guard(guard) { m_guard = true; }
+    ~RaisedGuard() { m_guard = false; }
+    RaisedGuard(const RaisedGuard&) = delete;
+    RaisedGuard& operator=(const RaisedGuard&) = delete;
+
+private:
+    bool& m_guard;
+};
+
+} // namespace
+
+MixCalculator::MixCalculator(MixFields fields, std::function<void()> beep)
+    : m_fields(fields), m_beep(std::move(beep))
+{
+}
+
+void MixCalculator::EmptyAmountFields()
+{
+    m_fields.leFuelGal.SetText("");
+    m_fields.leFuelLit.SetText("");
+    m_fields.leOilOz.SetText("");
+    m_fields.leOilML.SetText("");
+}
+
+void MixCalculator::leRatioChange() { EmptyAmountFields(); }
+
+void MixCalculator::leRatioExit()
+{
+    if (const auto ratio = ParseRatio(m_fields.leRatio.Text())) {
+        CurrentRatio = *ratio;
+        return;
+    }
+    if (m_beep)
+        m_beep();
+    CurrentRatio = DefaultRatio;
+    m_fields.leRatio.SetText(FormatRatio(CurrentRatio));
+}
+
+void MixCalculator::leFuelGalEnter()
+{
+    m_fields.leFuelGal.SetText("");
+    m_fields.leOilOz.SetText("");
+}
+
+void MixCalculator::leFuelLitEnter()
+{
+    m_fields.leFuelLit.SetText("");
+    m_fields.leOilML.SetText("");
+}
+
+void MixCalculator::leOilOzEnter()
+{
+    m_fields.leOilOz.SetText("");
+    m_fields.leFuelGal.SetText("");
+}
+
+void MixCalculator::leOilMLEnter()
+{
+    m_fields.leOilML.SetText("");
+    m_fields.leFuelLit.SetText("");
+}
+
+void MixCalculator::leFuelGalChange()
+{
+    ConversionStep(m_fields.leFuelGal, UpdatingFuelGal, m_fields.leOilOz, UpdatingOilOz,
+                   Direction::FuelToOil, kOuncesPerGallon);
+}
+
+void MixCalculator::leFuelLitChange()
+{
+    ConversionStep(m_fields.leFuelLit, UpdatingFuelLit, m_fields.leOilML, UpdatingOilML,
+                   Direction::FuelToOil, kMillilitresPerLiter);
+}
+
+void MixCalculator::leOilOzChange()
+{
+    ConversionStep(m_fields.leOilOz, UpdatingOilOz, m_fields.leFuelGal, UpdatingFuelGal,
+                   Direction::OilToFuel, kOuncesPerGallon);
+}
+
+void MixCalculator::leOilMLChange()
+{
+    ConversionStep(m_fields.leOilML, UpdatingOilML, m_fields.leFuelLit, UpdatingFuelLit,
+                   Direction::OilToFuel, kMillilitresPerLiter);
+}
+
+void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner,
+                                   bool& partnerGuard, Direction direction, int oilPerFuel)
+{
+    if (ownGuard)
+        return; // our own write to this field
+    const std::string text = typedInto.Text();
+    if (text.empty()) {
+        partner.SetText("");
+        return;
+    }
+    const long double amount = ParseAmount(text, m_separator);
+    RaisedGuard guard(partnerGuard);
+    const long double result = direction == Direction::FuelToOil
+                                   ? FuelToOil(amount, CurrentRatio, oilPerFuel)
+                                   : OilToFuel(amount, CurrentRatio, oilPerFuel);
+    partner.SetText(FormatAmount(result, m_separator));
+}
+
+void MixCalculator::ApplyMeasure()
+{
+    EmptyAmountFields();
+    if (m_fields.rgMeasure.ItemIndex() == 0) {
+        m_fields.leFuelGal.SetVisible(true);
+        m_fields.leOilOz.SetVisible(true);
+        m_fields.leFuelLit.SetVisible(false);
+        m_fields.leOilML.SetVisible(false);
+    } else {
+        m_fields.rgMeasure.SetItemIndex(1);
+        m_fields.leFuelGal.SetVisible(false);
+        m_fields.leOilOz.SetVisible(false);
+        m_fields.leFuelLit.SetVisible(true);
+        m_fields.leOilML.SetVisible(true);
+    }
+}
+
+} // namespace brenvix

@@ -1,0 +1,82 @@
+#pragma once
+
+// The mix calculator: the ratio in effect, the guards that stop a conversion
+// from echoing back into the field it came from, and the handlers that the
+// window binds to its fields' notifications. It reaches the window only
+// through the TextField and UnitSelector interfaces, so it runs as well on the
+// window's controls as on in-memory fields.
+
+#include "calculator/fields.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace brenvix {
+
+struct MixFields {
+    TextField& leRatio;
+    TextField& leFuelGal;
+    TextField& leOilOz;
+    TextField& leFuelLit;
+    TextField& leOilML;
+    UnitSelector& rgMeasure;
+};
+
+class MixCalculator {
+public:
+    // `beep` sounds the system's default beep for a rejected ratio entry.
+    MixCalculator(MixFields fields, std::function<void()> beep);
+
+    // N of the ratio N:1 used by every conversion; any value, 0 and negative
+    // ones included.
+    std::int32_t CurrentRatio = 32;
+    // Replaces a rejected ratio entry; set once at start-up.
+    std::int32_t DefaultRatio = 32;
+
+    // Each is raised only while the calculator writes that field as the
+    // partner of a conversion; its change handler then does nothing.
+    bool UpdatingFuelGal = false;
+    bool UpdatingFuelLit = false;
+    bool UpdatingOilOz = false;
+    bool UpdatingOilML = false;
+
+    // The decimal separator of amount texts, one character ("." by default).
+    const std::string& DecimalSeparator() const { return m_separator; }
+    void SetDecimalSeparator(std::string separator) { m_separator = std::move(separator); }
+
+    // Handlers, bound by the window. Errors (EConvertError and the EMathError
+    // family) propagate to the caller unhandled; the guards are lowered first.
+    void leRatioChange();
+    void leRatioEnter() {}
+    void leRatioExit();
+    void leFuelGalEnter();
+    void leFuelGalChange();
+    void leFuelGalExit() {}
+    void leFuelLitEnter();
+    void leFuelLitChange();
+    void leFuelLitExit() {}
+    void leOilOzEnter();
+    void leOilOzChange();
+    void leOilOzExit() {}
+    void leOilMLEnter();
+    void leOilMLChange();
+    void leOilMLExit() {}
+    void rgMeasureClick() { ApplyMeasure(); }
+
+    // Empties the four amount fields and shows the pair of the selected unit
+    // system; with nothing or "Metric" selected, selects "Metric" (index 1).
+    void ApplyMeasure();
+
+private:
+    enum class Direction { FuelToOil, OilToFuel };
+    void ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner, bool& partnerGuard,
+                        Direction direction, int oilPerFuel);
+    void EmptyAmountFields();
+
+    MixFields m_fields;
+    std::function<void()> m_beep;
+    std::string m_separator = ".";
+};
+
+} // namespace brenvix

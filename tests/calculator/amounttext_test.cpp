@@ -1,0 +1,216 @@
+#include "calculator/amounttext.h"
+
+#include "calculator/errors.h"
+#include "calculator/extended.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace brenvix {
+namespace {
+
+bool ErrorFlagsClear() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0; }
+
+// Same value and same sign, so that 0 and -0 differ.
+::testing::AssertionResult SameValue(long double expected, long double actual)
+{
+    if (expected == actual && std::signbit(expected) == std::signbit(actual))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << expected << ", got " << actual;
+}
+
+struct ParseCase {
+    const char* text;
+    long double value;
+};
+
+TEST(ParseAmount, ReadsEveryAcceptedForm)
+{
+    const ParseCase cases[] = {
+        {"1", 1.0L},        {"2.5", 2.5L},       {"-1", -1.0L},      {"1e2", 100.0L},
+        {"1e+2", 100.0L},   {"1E2", 100.0L},     {".5", 0.5L},       {" 1", 1.0L},
+        {"1 ", 1.0L},       {"  1  ", 1.0L},     {"+1", 1.0L},       {"1.", 1.0L},
+        {"1e", 1.0L},       {"1e+", 1.0L},       {"1e-", 1.0L},      {".", 0.0L},
+        {"-.", -0.0L},      {"0", 0.0L},         {"-0", -0.0L},      {"0.1", 0.1L},
+        {"1e-1", 0.1L},     {"007", 7.0L},       {"1e0499", 1e499L}, {"12.5e-1", 1.25L}, {".e1", 0.0L},
+        {"0.0009999999999999999", 0.0009999999999999999L},
+        {"1e4932", 1e4932L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(SameValue(c.value, ParseAmount(c.text, ".")));
+        EXPECT_TRUE(ErrorFlagsClear());
+    }
+}
+
+TEST(ParseAmount, TinyValuesBecomeDenormalOrZeroWithoutError)
+{
+    const long double denormal = ParseAmount("1e-4940", ".");
+    EXPECT_GT(denormal, 0.0L);
+    EXPECT_LT(denormal, LDBL_MIN);
+    EXPECT_TRUE(SameValue(0.0L, ParseAmount("1e-4999", ".")));
+    EXPECT_TRUE(SameValue(-0.0L, ParseAmount("-1e-4999", ".")));
+    EXPECT_TRUE(ErrorFlagsClear());
+}
+
+TEST(ParseAmount, RejectsWithTheFieldsWholeText)
+{
+    const char* rejected[] = {
+        "",     " ",    "e1",    "- 1",    "--1",   "0x10",  "1,5",   "1e5000", "1e4933",
+        "+",    "-",    "+-1",   "1e1e1",  "1 1",   "\t1",   "1\t",   "INF",    "NAN",
+        "1.2.3", "1e 2", "1,000", "١",     "1e+-1", "$1",    "1e4999", "1 e1",
+    };
+    for (const char* text : rejected) {
+        SCOPED_TRACE(text);
+        try {
+            ParseAmount(text, ".");
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string("'") + text + "' is not a valid floating point value", e.Message());
+        }
+        EXPECT_TRUE(ErrorFlagsClear());
+    }
+}
+
+TEST(ParseAmount, HugeTextsGiveAResultOrTheError)
+{
+    const std::string digits(100000, '7');
+    const std::string spaces(100000, ' ');
+    EXPECT_FALSE(TryParseAmount(digits, ".")) << "the gathered integer overflows";
+    EXPECT_FALSE(TryParseAmount(spaces, "."));
+    EXPECT_FALSE(TryParseAmount("1e" + digits, ".")) << "exponent digits left over";
+    EXPECT_TRUE(SameValue(1.0L, ParseAmount(spaces + "1" + spaces, ".")));
+    EXPECT_TRUE(SameValue(1.0L, ParseAmount(std::string(100000, '0') + "1", ".")));
+    EXPECT_TRUE(SameValue(0.0L, ParseAmount("0." + std::string(100000, '0') + "1", ".")));
+    EXPECT_TRUE(SameValue(0.0L, ParseAmount("0." + std::string(100000, '0') + "1e4999", ".")));
+    EXPECT_FALSE(TryParseAmount("." + digits, ".")) << "digits overflow even when scaled to zero";
+    EXPECT_TRUE(ErrorFlagsClear());
+}
+
+TEST(ParseAmount, UsesTheGivenSeparator)
+{
+    EXPECT_TRUE(SameValue(1.5L, ParseAmount("1,5", ",")));
+    EXPECT_TRUE(SameValue(0.5L, ParseAmount(",5", ",")));
+    EXPECT_FALSE(TryParseAmount("1.5", ","));
+    EXPECT_TRUE(SameValue(1.5L, ParseAmount("1\u066B5", "\u066B"))) << "a separator of several bytes";
+    EXPECT_FALSE(TryParseAmount("1\xD9", "\u066B"));
+}
+
+struct FormatCase {
+    long double value;
+    const char* text;
+};
+
+TEST(FormatAmount, WritesFifteenSignificantDigits)
+{
+    const FormatCase cases[] = {
+        {0.0L, "0"},
+        {-0.0L, "0"},
+        {LDBL_TRUE_MIN, "0"},
+        {-LDBL_MIN / 2, "0"},
+        {1.0L, "1"},
+        {-2.56L, "-2.56"},
+        {6.4L, "6.4"},
+        {0.0001L, "0.0001"},
+        {0.00001L, "1E-5"},
+        {0.0000078125L, "7.8125E-6"},
+        {128.0L / 3, "42.6666666666667"},
+        {0.0009999999999999999L, "0.001"},
+        {128000000000000.0L, "128000000000000"},
+        {999999999999999.0L, "999999999999999"},
+        {1e15L, "1E15"},
+        {9999999999999995.0L, "1E16"},
+        {1.28e15L, "1.28E15"},
+        {1234567890123456.0L, "1.23456789012346E15"},
+        {2.56e500L, "2.56E500"},
+        {2.56e-4900L, "2.56E-4900"},
+        {LDBL_MAX, "1.18973149535723E4932"},
+        {LDBL_MIN, "3.36210314311209E-4932"},
+        {-LDBL_MIN, "-3.36210314311209E-4932"},
+        {100.0L, "100"},
+        {0.5L, "0.5"},
+        {123456789012345.6L, "123456789012346"},
+        {0.123456789012345678L, "0.123456789012346"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.text, FormatAmount(c.value, "."));
+        EXPECT_TRUE(ErrorFlagsClear());
+    }
+    EXPECT_EQ("-0,0001", FormatAmount(-0.0001L, ","));
+    EXPECT_EQ("1,5E-7", FormatAmount(1.5e-7L, ","));
+}
+
+TEST(PowersOfTen, AreTheCorrectlyRoundedExtendedValues)
+{
+    std::vector<int> powers;
+    for (int p = 0; p < 32; ++p)
+        powers.push_back(p);
+    for (int p = 32; p < 512; p += 32)
+        powers.push_back(p);
+    for (int p = 512; p < 5120; p += 512)
+        powers.push_back(p);
+    for (const int p : powers) {
+        SCOPED_TRACE(p);
+        // glibc's strtold rounds correctly, which is all this table claims.
+        const long double expected = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
+        EXPECT_EQ(expected, extended::PowerOfTenFactor(p));
+    }
+}
+
+// A text of at most 15 significant digits, written the way FormatAmount
+// writes, survives a parse and a format unchanged.
+TEST(AmountRoundTrip, CanonicalTextsSurviveParseAndFormat)
+{
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<int> digitCount(1, 15);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-4900, 4900);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits(1, static_cast<char>('1' + digit(random) % 9));
+        const int count = digitCount(random);
+        while (static_cast<int>(digits.size()) < count)
+            digits += static_cast<char>('0' + digit(random));
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        const int e = (i % 4 == 0) ? exponent(random) % 20 : exponent(random);
+        // Scientific form d1.d2...E(e); the formatter picks fixed notation
+        // for -4 <= e <= 14, so compare with the formatter's own choice by
+        // reading both texts back to digits and exponent.
+        std::string text = digits.substr(0, 1);
+        if (digits.size() > 1)
+            text.append(".").append(digits, 1);
+        text.append("E").append(std::to_string(e));
+        const std::string formatted = FormatAmount(ParseAmount(text, "."), ".");
+        if (e < -4 || e > 14) {
+            ASSERT_EQ(text, formatted);
+        } else {
+            ASSERT_EQ(FormatAmount(ParseAmount(formatted, "."), "."), formatted) << text;
+            ASSERT_EQ(ParseAmount(text, "."), ParseAmount(formatted, ".")) << text;
+        }
+    }
+}
+
+// Any finite amount, formatted and read back, lies within the rounding to
+// 15 significant digits of the original.
+TEST(AmountRoundTrip, FormattedValuesReadBackWithinFifteenDigits)
+{
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> exponent(-16300, 16300);
+    std::uniform_real_distribution<double> fraction(0.5, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        const long double value = std::ldexp(static_cast<long double>(fraction(random)), exponent(random)) *
+                                  ((i & 1) ? -1 : 1);
+        const long double back = ParseAmount(FormatAmount(value, "."), ".");
+        ASSERT_LE(std::fabs(back - value), std::fabs(value) * 5.1e-15L) << FormatAmount(value, ".");
+    }
+    EXPECT_TRUE(ErrorFlagsClear());
+}
+
+} // namespace
+} // namespace brenvix

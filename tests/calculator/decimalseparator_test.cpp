@@ -1,0 +1,86 @@
+#include "calculator/decimalseparator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <locale.h>
+#include <optional>
+#include <string>
+
+namespace brenvix {
+namespace {
+
+// Sets the locale variables for one test and puts them back afterwards.
+class LocaleEnvironment : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+    void Set(const std::string& name, const char* value)
+    {
+        if (!m_saved.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    void UseNumericLocale(const char* name)
+    {
+        Set("LC_ALL", nullptr);
+        Set("LANG", nullptr);
+        Set("LC_NUMERIC", name);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+TEST_F(LocaleEnvironment, CLocaleGivesAPoint)
+{
+    UseNumericLocale("C");
+    EXPECT_EQ(".", ReadLocaleDecimalSeparator());
+}
+
+TEST_F(LocaleEnvironment, AnUnknownLocaleGivesAPoint)
+{
+    UseNumericLocale("xx_NOWHERE.UTF-8");
+    EXPECT_EQ(".", ReadLocaleDecimalSeparator());
+}
+
+TEST_F(LocaleEnvironment, IsReadAgainAtEachCall)
+{
+    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    if (german == static_cast<locale_t>(nullptr))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine";
+    freelocale(german);
+    UseNumericLocale("de_DE.UTF-8");
+    EXPECT_EQ(",", ReadLocaleDecimalSeparator());
+    UseNumericLocale("C");
+    EXPECT_EQ(".", ReadLocaleDecimalSeparator());
+}
+
+TEST(IsSingleCharacter, TakesOneWellFormedUtf8Character)
+{
+    EXPECT_TRUE(IsSingleCharacter("."));
+    EXPECT_TRUE(IsSingleCharacter(","));
+    EXPECT_TRUE(IsSingleCharacter("\u066B"));
+    EXPECT_FALSE(IsSingleCharacter(""));
+    EXPECT_FALSE(IsSingleCharacter(".."));
+    EXPECT_FALSE(IsSingleCharacter("\xD9"));
+    EXPECT_FALSE(IsSingleCharacter("\xC0\x80"));
+}
+
+} // namespace
+} // namespace brenvix

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test headless: the
+# Release, Debug and sanitizer (address + undefined) builds, each on a private
+# X display with a window manager.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+for preset in release debug asan; do
+    echo "== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    bash tools/with-display.sh ctest --preset "$preset"
+done
+echo "All tests passed."

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs a command on a private X display (Xvfb at 96 dpi) with a window manager
+# (openbox), so that focus and activation behave as on a desktop. The user's
+# own display is never touched.
+set -euo pipefail
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+
+Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+wm_pid=
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+"$@"
