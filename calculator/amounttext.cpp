@@ -4,6 +4,7 @@
 #include "calculator/extended.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -21,6 +22,49 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr long long kSmallestScale = -5120;
 constexpr int kExponentLimit = 500;
 
+// Gathers digits as an integer, value × 10 + digit, each step rounded to
+// extended precision. While the integer stays below 2^64 every step is exact
+// in extended precision, so it is gathered in a 64-bit integer, which is
+// quicker and gives the same bits; beyond that the x87 unit takes over.
+class DigitGatherer {
+public:
+    void Add(int digit)
+    {
+        if (!m_extended) {
+            if (m_integer <= kLargestExact) {
+                m_integer = m_integer * 10 + static_cast<unsigned>(digit);
+                return;
+            }
+            m_value = static_cast<long double>(m_integer);
+            ClearFlags(m_value);
+            m_extended = true;
+        }
+        m_value = m_value * 10 + digit;
+    }
+
+    // The gathered integer; `failed` when it overflowed the extended range.
+    long double Value(bool& failed)
+    {
+        if (!m_extended) {
+            failed = false;
+            return static_cast<long double>(m_integer);
+        }
+        Pin(m_value);
+        failed = (FlagsAfter(m_value) & (extended::kInvalidFlag | extended::kOverflowFlag)) != 0;
+        if (failed)
+            ClearFlags(m_value);
+        return m_value;
+    }
+
+private:
+    // The largest integer i for which i × 10 + 9 is still below 2^64.
+    static constexpr std::uint64_t kLargestExact = (UINT64_MAX - 9) / 10;
+
+    std::uint64_t m_integer = 0;
+    long double m_value = 0.0L;
+    bool m_extended = false;
+};
+
 } // namespace
 
 std::optional<long double> TryParseAmount(std::string_view text, std::string_view separator)
@@ -36,12 +80,11 @@ std::optional<long double> TryParseAmount(std::string_view text, std::string_vie
         ++i;
     }
 
-    long double value = 0.0L;
-    ClearFlags(value);
+    DigitGatherer gathered;
     bool mantissaSeen = false;
     long long fractionDigits = 0;
     while (i < n && IsDigit(text[i])) {
-        value = value * 10 + (text[i] - '0');
+        gathered.Add(text[i] - '0');
         mantissaSeen = true;
         ++i;
     }
@@ -49,18 +92,15 @@ std::optional<long double> TryParseAmount(std::string_view text, std::string_vie
         i += separator.size();
         mantissaSeen = true;
         while (i < n && IsDigit(text[i])) {
-            value = value * 10 + (text[i] - '0');
+            gathered.Add(text[i] - '0');
             ++fractionDigits;
             ++i;
         }
     }
-    Pin(value);
-    const bool gatherFailed =
-        (FlagsAfter(value) & (extended::kInvalidFlag | extended::kOverflowFlag)) != 0;
-    if (!mantissaSeen) {
-        ClearFlags(value);
+    if (!mantissaSeen)
         return std::nullopt;
-    }
+    bool gatherFailed = false;
+    long double value = gathered.Value(gatherFailed);
 
     int exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -79,23 +119,26 @@ std::optional<long double> TryParseAmount(std::string_view text, std::string_vie
     }
     while (i < n && text[i] == ' ')
         ++i;
-    if (i != n || gatherFailed) {
-        ClearFlags(value);
+    if (i != n || gatherFailed)
         return std::nullopt;
-    }
 
     const long long scale = exponent - fractionDigits;
     if (scale <= kSmallestScale) {
         value = 0.0L;
-    } else {
+    } else if (scale > 0) {
+        // Only a multiplication can overflow; read the flags around it.
+        ClearFlags(value);
         value = extended::ScaleByPowerOfTen(value, static_cast<int>(scale));
         Pin(value);
         if (FlagsAfter(value) & (extended::kInvalidFlag | extended::kOverflowFlag)) {
             ClearFlags(value);
             return std::nullopt;
         }
+    } else if (scale < 0) {
+        // Dividing a finite value by powers of ten of 1 or more cannot
+        // overflow or be invalid; it may underflow, which is no error.
+        value = extended::ScaleByPowerOfTen(value, static_cast<int>(scale));
     }
-    ClearFlags(value);
     return negative ? -value : value;
 }
 
@@ -115,22 +158,23 @@ std::string FormatAmount(long double v, std::string_view separator)
     if (!std::isfinite(v))
         return std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
 
+    assert(separator.size() <= 4);
+    if (separator.size() > 4)
+        separator = ".";
     long double magnitude = std::fabs(v);
     if (magnitude < LDBL_MIN) // zero and the denormals
         return "0";
 
     // Find the scale that brings the magnitude to 18 digits before the point.
-    // The binary exponent gives the decimal one to within one; the loop
+    // The binary exponent gives the decimal one to within one (78913 / 2^18
+    // is log10(2) to six digits, plenty for exponents below 2^14); the loop
     // settles it on the rounded product itself.
-    constexpr std::uint64_t kLow18 = 100'000'000'000'000'000ULL;  // 10^17
-    constexpr std::uint64_t kHigh18 = 1'000'000'000'000'000'000ULL; // 10^18
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent);
-    int scale = 17 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521));
-    std::uint64_t digits18 = 0;
+    constexpr std::int64_t kLow18 = 100'000'000'000'000'000LL;  // 10^17
+    constexpr std::int64_t kHigh18 = 1'000'000'000'000'000'000LL; // 10^18
+    int scale = 17 - ((extended::BinaryExponent(magnitude) * 78913) >> 18);
+    std::int64_t digits18 = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        long double scaled = extended::RoundToInteger(extended::ScaleByPowerOfTen(magnitude, scale));
-        digits18 = static_cast<std::uint64_t>(scaled);
+        digits18 = extended::RoundToInt64(extended::ScaleByPowerOfTen(magnitude, scale));
         if (digits18 >= kHigh18)
             --scale;
         else if (digits18 < kLow18)
@@ -139,17 +183,16 @@ std::string FormatAmount(long double v, std::string_view separator)
             break;
     }
     int decimalExponent = 18 - scale; // magnitude ~ 0.d1...d18 x 10^decimalExponent
-    if (digits18 >= kHigh18) { // only when the product straddles 10^18 exactly
+    if (digits18 >= kHigh18) { // only if the scaled value straddles 10^18
         digits18 /= 10;
         ++decimalExponent;
     }
-    ClearFlags(magnitude);
 
     // 15 digits, rounded by the 16th digit alone.
-    std::uint64_t digits15 = digits18 / 1000;
+    std::int64_t digits15 = digits18 / 1000;
     if ((digits18 / 100) % 10 >= 5)
         ++digits15;
-    if (digits15 == 1'000'000'000'000'000ULL) {
+    if (digits15 == 1'000'000'000'000'000LL) {
         digits15 /= 10;
         ++decimalExponent;
     }
@@ -163,30 +206,47 @@ std::string FormatAmount(long double v, std::string_view separator)
         --count;
     const std::string_view d(buffer, static_cast<std::size_t>(count));
 
-    std::string text;
-    text.reserve(32);
+    // At most "-" + 15 digits + separator + "E-4951", or "0" + separator +
+    // 3 zeros + 15 digits: well inside the buffer even for a 4-byte separator.
+    char out[48];
+    std::size_t length = 0;
+    const auto put = [&](std::string_view part) {
+        part.copy(out + length, part.size());
+        length += part.size();
+    };
     if (v < 0)
-        text += '-';
+        put("-");
     if (decimalExponent >= -3 && decimalExponent <= 15) {
         if (decimalExponent >= 1) {
             const auto whole = static_cast<std::size_t>(decimalExponent);
             if (d.size() <= whole) {
-                text.append(d).append(whole - d.size(), '0');
+                put(d);
+                put(std::string_view("000000000000000", whole - d.size()));
             } else {
-                text.append(d.substr(0, whole)).append(separator).append(d.substr(whole));
+                put(d.substr(0, whole));
+                put(separator);
+                put(d.substr(whole));
             }
         } else {
-            text.append("0").append(separator);
-            text.append(static_cast<std::size_t>(-decimalExponent), '0').append(d);
+            put("0");
+            put(separator);
+            put(std::string_view("000", static_cast<std::size_t>(-decimalExponent)));
+            put(d);
         }
     } else {
-        text += d[0];
-        if (d.size() > 1)
-            text.append(separator).append(d.substr(1));
-        text += 'E';
-        text += std::to_string(decimalExponent - 1);
+        put(d.substr(0, 1));
+        if (d.size() > 1) {
+            put(separator);
+            put(d.substr(1));
+        }
+        put("E");
+        char exponentText[8];
+        const auto [end, error] = std::to_chars(exponentText, exponentText + sizeof exponentText,
+                                                decimalExponent - 1);
+        (void)error;
+        put(std::string_view(exponentText, static_cast<std::size_t>(end - exponentText)));
     }
-    return text;
+    return std::string(out, length);
 }
 
 } // namespace brenvix

@@ -20,7 +20,8 @@ namespace brenvix {
 // too small for a normal value becomes denormal or zero.
 //   "1" -> 1, " 2.5 " -> 2.5, "1e" -> 1, "." -> 0, "1e-4940" -> denormal
 //   "e1", "- 1", "0x10", "1,5" (separator "."), "1e4933" -> rejected
-// `separator` is one character (one UTF-8 sequence), normally "." or ",".
+// `separator` is one character (one UTF-8 sequence of at most 4 bytes),
+// normally "." or ",".
 // Never throws; leaves no floating-point flag set.
 std::optional<long double> TryParseAmount(std::string_view text, std::string_view separator);
 

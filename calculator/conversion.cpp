@@ -3,44 +3,50 @@
 #include "calculator/errors.h"
 #include "calculator/extended.h"
 
+#include <cmath>
+
 namespace brenvix {
 namespace {
 
-using extended::FlagsAfter;
 using extended::Pin;
 
-// Raises the error for the first flag that is set, in the order in which the
-// steps can fail, after putting the unit back into the program's mode.
-void RaiseOnFlags(std::uint16_t flags)
+// The errors are found from the results rather than from the status word:
+// with finite operands and rounding to nearest, a product overflows exactly
+// when it comes out infinite, and the division can only fail on a zero
+// divisor, which is tested before dividing. Clearing and reading the x87 flags
+// costs more than the whole conversion on some machines, and the results
+// say the same.
+template <typename Error>
+[[noreturn]] void Raise()
 {
-    if ((flags & (extended::kOverflowFlag | extended::kInvalidFlag | extended::kZeroDivideFlag)) == 0)
-        return;
+    // An overflow has set its sticky flag; leave the unit as the program
+    // expects it for the next computation.
     extended::ResetFloatingPointMode();
-    if (flags & extended::kOverflowFlag)
-        throw EOverflow();
-    if (flags & extended::kInvalidFlag)
-        throw EInvalidOp();
-    throw EZeroDivide();
-}
-
-long double Divide(long double product, long double divisor)
-{
-    Pin(divisor);
-    long double quotient = product / divisor;
-    Pin(quotient);
-    RaiseOnFlags(FlagsAfter(quotient));
-    extended::ClearFlags(quotient);
-    return quotient;
+    throw Error();
 }
 
 long double Multiply(long double a, long double b)
 {
-    extended::ClearFlags(a);
+    Pin(a);
     Pin(b);
     long double product = a * b;
     Pin(product);
-    RaiseOnFlags(FlagsAfter(product));
+    if (std::isinf(product))
+        Raise<EOverflow>();
     return product;
+}
+
+long double Divide(long double product, long double divisor)
+{
+    if (divisor == 0.0L) {
+        if (product == 0.0L)
+            Raise<EInvalidOp>();
+        Raise<EZeroDivide>();
+    }
+    Pin(divisor);
+    long double quotient = product / divisor;
+    Pin(quotient);
+    return quotient;
 }
 
 } // namespace

@@ -51,11 +51,21 @@ inline std::uint16_t FlagsAfter(const long double& after) noexcept
     return status;
 }
 
-// Rounds to the nearest integer, ties to even (the mode's rounding).
-inline long double RoundToInteger(long double v) noexcept
+// The nearest integer, ties to even (the mode's rounding), in one x87 store.
+// Precondition: |v| < 2^63.
+inline std::int64_t RoundToInt64(long double v) noexcept
 {
-    asm volatile("frndint" : "+t"(v));
-    return v;
+    std::int64_t result;
+    asm volatile("fistpll %0" : "=m"(result) : "t"(v) : "st");
+    return result;
+}
+
+// The unbiased binary exponent e of a normal v = 1.f x 2^e.
+inline int BinaryExponent(long double v) noexcept
+{
+    unsigned char bytes[sizeof(long double)];
+    __builtin_memcpy(bytes, &v, sizeof bytes);
+    return ((bytes[9] & 0x7F) << 8 | bytes[8]) - 16383;
 }
 
 // x × 10^n for n > 0, x ÷ 10^-n for n < 0, x for n = 0, applying the

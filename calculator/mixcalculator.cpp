@@ -2,6 +2,7 @@
 
 #include "calculator/amounttext.h"
 #include "calculator/conversion.h"
+#include "calculator/decimalseparator.h"
 #include "calculator/ratiotext.h"
 
 namespace brenvix {
@@ -24,6 +25,11 @@ private:
 MixCalculator::MixCalculator(MixFields fields, std::function<void()> beep)
     : m_fields(fields), m_beep(std::move(beep))
 {
+}
+
+void MixCalculator::SetDecimalSeparator(std::string separator)
+{
+    m_separator = IsSingleCharacter(separator) ? std::move(separator) : ".";
 }
 
 void MixCalculator::EmptyAmountFields()

@@ -42,8 +42,9 @@ public:
     bool UpdatingOilML = false;
 
     // The decimal separator of amount texts, one character ("." by default).
+    // Anything but one well-formed UTF-8 character is taken as ".".
     const std::string& DecimalSeparator() const { return m_separator; }
-    void SetDecimalSeparator(std::string separator) { m_separator = std::move(separator); }
+    void SetDecimalSeparator(std::string separator);
 
     // Handlers, bound by the window. Errors (EConvertError and the EMathError
     // family) propagate to the caller unhandled; the guards are lowered first.
