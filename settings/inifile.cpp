@@ -1,0 +1,234 @@
+#include "settings/inifile.h"
+
+#include <cassert>
+
+namespace brenvix {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without a leading byte order mark.
+std::string_view Body(std::string_view text)
+{
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// One line of the text: [begin, contentEnd) is what is parsed, [contentEnd,
+// end) its line ending ("\n", "\r\n" or nothing for a last line without one).
+struct Line {
+    std::size_t begin = 0;
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
+};
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text), m_position(text.size() - Body(text).size()) {}
+
+    bool Next(Line& line)
+    {
+        if (m_position >= m_text.size())
+            return false;
+        line.begin = m_position;
+        const std::size_t newline = m_text.find('\n', m_position);
+        if (newline == std::string_view::npos) {
+            line.contentEnd = line.end = m_text.size();
+        } else {
+            line.end = newline + 1;
+            line.contentEnd = newline > line.begin && m_text[newline - 1] == '\r' ? newline - 1 : newline;
+        }
+        m_position = line.end;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_position;
+};
+
+// The section name if the line opens a section.
+std::optional<std::string_view> SectionName(std::string_view content)
+{
+    const std::string_view rest = Trim(content);
+    if (rest.empty() || rest.front() != '[')
+        return std::nullopt;
+    const std::string_view inside = rest.substr(1);
+    return Trim(inside.substr(0, inside.find(']')));
+}
+
+// A key line's key, and where its trimmed value lies within the whole text.
+struct KeyLine {
+    std::string_view key;
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+};
+
+std::optional<KeyLine> ParseKeyLine(std::string_view text, const Line& line)
+{
+    const std::string_view content = text.substr(line.begin, line.contentEnd - line.begin);
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    KeyLine parsed;
+    parsed.key = Trim(content.substr(0, equals));
+    std::size_t begin = equals + 1;
+    std::size_t end = content.size();
+    while (begin < end && IsBlank(content[begin]))
+        ++begin;
+    while (end > begin && IsBlank(content[end - 1]))
+        --end;
+    if (begin == end) // an empty value is replaced together with its blanks
+        begin = equals + 1, end = content.size();
+    parsed.valueBegin = line.begin + begin;
+    parsed.valueEnd = line.begin + end;
+    return parsed;
+}
+
+// What a scan for a key in a section found.
+struct Location {
+    bool sectionFound = false;
+    std::optional<KeyLine> key;        // the first line of the key in the first section
+    std::size_t insertAt = 0;          // where a missing key's line goes
+    bool insertAtUnterminated = false; // that place is the end of a last line without line ending
+};
+
+Location Locate(std::string_view text, std::string_view section, std::string_view key)
+{
+    Location found;
+    LineReader reader(text);
+    Line line;
+    bool inSection = false;
+    while (reader.Next(line)) {
+        const std::string_view content = text.substr(line.begin, line.contentEnd - line.begin);
+        if (const auto name = SectionName(content)) {
+            if (inSection)
+                break; // the first section of the name ends here
+            if (SameName(*name, section)) {
+                inSection = found.sectionFound = true;
+                found.insertAt = line.end;
+                found.insertAtUnterminated = line.end == line.contentEnd;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto parsed = ParseKeyLine(text, line)) {
+            if (SameName(parsed->key, key)) {
+                found.key = parsed;
+                return found;
+            }
+            found.insertAt = line.end;
+            found.insertAtUnterminated = line.end == line.contentEnd;
+        }
+    }
+    return found;
+}
+
+std::string_view LineEndingOf(std::string_view text)
+{
+    const std::size_t newline = text.find('\n');
+    if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
+        return "\r\n";
+    return "\n";
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+bool HasOuterBlank(std::string_view text)
+{
+    return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+}
+
+} // namespace
+
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key)
+{
+    const Location found = Locate(text, section, key);
+    if (!found.key)
+        return std::nullopt;
+    return Trim(text.substr(found.key->valueBegin, found.key->valueEnd - found.key->valueBegin));
+}
+
+std::string ReadIniValue(std::string_view text, std::string_view section, std::string_view key)
+{
+    const auto value = FindIniValue(text, section, key);
+    if (!value)
+        return {};
+    return std::string(value->substr(0, kMaxIniValueLength));
+}
+
+bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (section.empty() || key.empty())
+        return false;
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (HasOuterBlank(section) || HasOuterBlank(key) || HasOuterBlank(value))
+        return false;
+    return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
+           key.front() != '[';
+}
+
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value)
+{
+    assert(IsWritableIniEntry(section, key, value));
+    const Location found = Locate(text, section, key);
+    std::string result;
+    result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+
+    if (found.key) {
+        result.append(text.substr(0, found.key->valueBegin));
+        result.append(value);
+        result.append(text.substr(found.key->valueEnd));
+        return result;
+    }
+
+    const std::string_view eol = LineEndingOf(text);
+    std::string lines;
+    if (!found.sectionFound) {
+        lines.append("[").append(section).append("]").append(eol);
+    }
+    lines.append(key).append("=").append(value).append(eol);
+
+    const std::size_t insertAt = found.sectionFound ? found.insertAt : text.size();
+    const bool unterminated = found.sectionFound ? found.insertAtUnterminated
+                                                 : !Body(text).empty() && text.back() != '\n';
+    if (unterminated) {
+        // Move the line ending to the front so that the text keeps ending
+        // without one.
+        lines.erase(lines.size() - eol.size());
+        lines.insert(0, eol);
+    }
+    result.append(text.substr(0, insertAt));
+    result.append(lines);
+    result.append(text.substr(insertAt));
+    return result;
+}
+
+} // namespace brenvix

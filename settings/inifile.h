@@ -1,0 +1,78 @@
+#pragma once
+
+// INI text in memory: finding a key's value and changing it, bytes in and
+// bytes out. Nothing here touches a file, so tests and fuzzers feed it memory.
+//
+// How the text is read:
+// - A line ends at "\n"; a "\r" just before it belongs to the line ending, so
+//   LF and CRLF files read alike. A UTF-8 byte order mark at the very start is
+//   skipped. There is no escaping, quoting or line continuation.
+// - A line whose first character other than a space or tab is "[" opens a
+//   section; its name is the text up to the next "]" (or the line's end) with
+//   spaces and tabs trimmed. Whatever follows the "]" is ignored.
+// - Any other line with a "=" is a key line: the key is the text before the
+//   first "=", the value the text after it, each with spaces, tabs and "\r"
+//   trimmed at both ends. Lines before the first section belong to none and
+//   are never matched.
+// - Everything else (comments starting with ";" or "#", blank lines, stray
+//   text) is kept but never matched: a commented-out ";Ratio=40" has the key
+//   ";Ratio".
+// - Section and key names match without regard to ASCII letter case, as the
+//   INI files of the program's Windows heritage do.
+// - Duplicates: the first section of a name is the section, and its first line
+//   of a key is the key. Reads and writes both use that first occurrence, so a
+//   read after a write sees the written value; later duplicates are kept as
+//   they are and never read.
+//
+// How the text is changed (SetIniValue):
+// - An existing key keeps its line: only the value between the blanks around it
+//   is replaced, so the key's spelling, the blanks and the line ending stay.
+// - A missing key is added as "key=value" directly after the last key line of
+//   its section, or after the section line when the section has no key line,
+//   so that it joins the section's other keys rather than a comment meant for
+//   the next section.
+// - A missing section is added at the end of the text as "[section]" followed
+//   by the key line.
+// - Added lines end like the text's first line does (CRLF if that ends in
+//   "\r\n", LF otherwise, and LF for a text with no line ending at all). Added
+//   at the end of a text without a final line ending, they get the line ending
+//   in front instead of behind, so the text still ends without one.
+// - Every byte outside the replaced value or the added lines stays as it was.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brenvix {
+
+// The longest value text a read gives; longer values are cut to this length,
+// as the 2048-character buffer (with its terminating zero) of the private
+// profile functions cuts them on the program's reference platform.
+inline constexpr std::size_t kMaxIniValueLength = 2047;
+
+// The value text of `key` in `section` (trimmed, whole), or nullopt when the
+// section or the key is missing. The view points into `text`.
+//   ("[Defaults]\nRatio = 40 \n", "defaults", "RATIO") -> "40"
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
+// FindIniValue cut to kMaxIniValueLength characters; the empty text when the
+// section or the key is missing.
+std::string ReadIniValue(std::string_view text, std::string_view section, std::string_view key);
+
+// True when `section`, `key` and `value` can be written so that they read back
+// as they are: names not empty and values free of line breaks, no "]" in the
+// section, no "=" in the key, a key that does not start with "[", and no space
+// or tab at either end of any of the three.
+bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value);
+
+// `text` with the value of `key` in `section` set to `value`, the key and the
+// section added where missing, by the rules at the top of this file.
+// Precondition: IsWritableIniEntry(section, key, value).
+//   ("", "Defaults", "Measure", "0")             -> "[Defaults]\nMeasure=0\n"
+//   ("[Defaults]\r\nRatio = 40\r\n", ..., "Ratio", "50")
+//                                                -> "[Defaults]\r\nRatio = 50\r\n"
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+} // namespace brenvix

@@ -1,0 +1,48 @@
+#pragma once
+
+// Reading a small text file without ever blocking, and rewriting it so that it
+// holds either its old or its new content at every moment, whatever fails.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace brenvix {
+
+// The whole content of the regular file at `path` (symlinks followed), or
+// nullopt when there is none to read: missing, a dangling link, unreadable, a
+// directory, a FIFO, a device or a socket, or a read error. Returns at once in
+// every case: the file is opened non-blocking and checked to be a regular file
+// before a byte is read. Creates and changes nothing.
+std::optional<std::string> ReadRegularFile(const std::string& path);
+
+// Replaces the content of the file at `path` with `edit(current content)`,
+// where the current content is read at the time of the call (the empty text
+// when the file does not exist yet). Returns an empty error code on success,
+// otherwise the reason.
+//
+// A symlink at `path` is followed to its final target, which is replaced; the
+// link stays a link. The new content goes to a temporary file in the target's
+// directory, which receives the old file's mode (and its owner and group when
+// running as root), is synced and closed, every call checked, and is then
+// renamed over the target; the directory is synced last. On a failure before
+// the rename the temporary file is removed and the old file stays byte for
+// byte. A failure of the final directory sync is reported, although the new
+// content is already in place.
+//
+// Refused without touching anything (the reasons given):
+// - a directory at the path (EISDIR), any other non-regular file (EINVAL);
+// - an existing file whose mode has no write bit at all (EACCES), for root too,
+//   since root passes every permission check and such a file is the closest
+//   thing this system has to a read-only file;
+// - an existing file the caller may not write (the reason from the kernel:
+//   EACCES, EPERM for an immutable file, EROFS);
+// - an existing file that cannot be read (its content must be kept).
+// A new file gets the mode 0666 less the umask.
+//
+// Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
+[[nodiscard]] std::error_code ReplaceFileContent(const std::string& path,
+                                                 const std::function<std::string(const std::string&)>& edit);
+
+} // namespace brenvix

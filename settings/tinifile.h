@@ -1,0 +1,70 @@
+#pragma once
+
+// The settings store: integer values in an INI file, read when asked and
+// written through at once. It holds nothing but the file's path, so every read
+// sees the file as it is at that moment and every write changes only the one
+// value, keeping the rest of the file (comments, other sections and keys,
+// their order and line endings) byte for byte.
+
+#include "calculator/errors.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace brenvix {
+
+// A settings write that did not reach the file. The message is the one the
+// user sees, "Unable to write to <path>"; Reason() says why, for diagnostics
+// (EACCES also for a file whose mode has no write bit).
+class EIniFileException : public Exception {
+public:
+    EIniFileException(const std::string& fileName, std::error_code reason)
+        : Exception("Unable to write to " + fileName), m_reason(reason)
+    {
+    }
+
+    const std::error_code& Reason() const noexcept { return m_reason; }
+
+private:
+    std::error_code m_reason;
+};
+
+class TIniFile {
+public:
+    // Touches no file: the file may be missing, unreadable or in a directory
+    // that does not exist, and creation still succeeds.
+    explicit TIniFile(std::string fileName);
+
+    const std::string& FileName() const noexcept { return m_fileName; }
+
+    // The value of `key` in `section` read by the ratio text rules (decimal
+    // with an optional sign, or hexadecimal after "$", "x", "X", "0x" or "0X";
+    // leading spaces allowed, nothing after the number), or `defaultValue`
+    // when the file, the section or the key is missing, the file cannot be
+    // read, or the text is no such number. Never fails, never blocks (a FIFO
+    // or a directory at the path gives the default at once) and never creates
+    // or changes anything. How sections and keys are matched is described in
+    // settings/inifile.h.
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const noexcept;
+
+    // Stores `value` in decimal as the value of `key` in `section`, adding the
+    // key and the section where missing, creating the file where missing
+    // (LF line endings in a new file). When it returns, the file holds the new
+    // value and has been synced to disk. Raises EIniFileException when the
+    // file cannot be written: see ReplaceFileContent in settings/safefile.h
+    // for what counts, including a file whose mode has no write bit, for root
+    // too. The file is then unchanged and the store stays usable; the next
+    // write is tried afresh.
+    void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
+
+    // Ends the use of the store. Every write has reached the file when it
+    // returned, so there is nothing to flush; raises nothing.
+    void Release() noexcept {}
+
+private:
+    std::string m_fileName;
+};
+
+} // namespace brenvix
