@@ -1,0 +1,129 @@
+#include "settings/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace brenvix {
+namespace {
+
+struct FindCase {
+    const char* what;
+    std::string text;
+    std::optional<std::string> value; // of "Ratio" in "Defaults"
+};
+
+TEST(FindIniValue, MatchesTheFirstKeyOfTheFirstSectionOfTheName)
+{
+    const FindCase cases[] = {
+        {"plain", "[Defaults]\nRatio=40\n", "40"},
+        {"blanks around key and value, CRLF", "[Defaults]\r\n  Ratio \t=  40 \t\r\n", "40"},
+        {"letter case of names ignored", "[DEFAULTS]\nratio=40\n", "40"},
+        {"blanks inside the section line", "  [ Defaults ] ; ours\nRatio=40\n", "40"},
+        {"section line without ]", "[Defaults\nRatio=40\n", "40"},
+        {"no final newline", "[Defaults]\nRatio=40", "40"},
+        {"final CR without LF", "[Defaults]\nRatio=40\r", "40"},
+        {"byte order mark", "\xEF\xBB\xBF[Defaults]\nRatio=40\n", "40"},
+        {"value holding =", "[Defaults]\nRatio=4=0\n", "4=0"},
+        {"empty value", "[Defaults]\nRatio=\n", ""},
+        {"inner blanks kept", "[Defaults]\nRatio= 4 0 \n", "4 0"},
+        {"first of duplicate keys", "[Defaults]\nRatio=1\nRatio=2\n", "1"},
+        {"later sections of the name not read", "[Defaults]\nMeasure=1\n[Defaults]\nRatio=2\n", std::nullopt},
+        {"first section of the name read", "[Defaults]\nRatio=1\n[Defaults]\nRatio=2\n", "1"},
+        {"other section", "[Other]\nRatio=40\n", std::nullopt},
+        {"key before any section", "Ratio=40\n[Defaults]\n", std::nullopt},
+        {"key in a later section", "[Defaults]\n[Other]\nRatio=40\n", std::nullopt},
+        {"commented out", "[Defaults]\n;Ratio=40\n# Ratio=41\n", std::nullopt},
+        {"key without =", "[Defaults]\nRatio\n", std::nullopt},
+        {"old Mac line ends are one line", "[Defaults]\rRatio=40\r", std::nullopt},
+        {"empty text", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto value = FindIniValue(c.text, "Defaults", "Ratio");
+        ASSERT_EQ(c.value.has_value(), value.has_value());
+        if (c.value) {
+            EXPECT_EQ(*c.value, *value);
+        }
+    }
+}
+
+TEST(ReadIniValue, CutsAt2047CharactersAndGivesEmptyForMissing)
+{
+    const std::string longValue(3000, '7');
+    EXPECT_EQ(std::string(2047, '7'), ReadIniValue("[Defaults]\nRatio=" + longValue + "\n", "Defaults", "Ratio"));
+    EXPECT_EQ(std::string(2047, '7'), ReadIniValue("[Defaults]\nRatio=" + longValue.substr(0, 2047), "Defaults", "Ratio"));
+    EXPECT_EQ("", ReadIniValue("[Defaults]\n", "Defaults", "Ratio"));
+}
+
+struct EditCase {
+    const char* what;
+    std::string text;
+    const char* key;
+    const char* value;
+    std::string expected;
+};
+
+TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
+{
+    const EditCase cases[] = {
+        {"new file", "", "Measure", "0", "[Defaults]\nMeasure=0\n"},
+        {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32", "[Defaults]\nMeasure=0\nRatio=32\n"},
+        {"blanks, spelling and CRLF kept", "[defaults]\r\n ratio = 40 \r\n", "Ratio", "50",
+         "[defaults]\r\n ratio = 50 \r\n"},
+        {"whole value replaced", "[Defaults]\nRatio=\t7\t; note\n", "Ratio", "5", "[Defaults]\nRatio=\t5\n"},
+        {"empty value", "[Defaults]\nRatio=\n", "Ratio", "5", "[Defaults]\nRatio=5\n"},
+        {"blank value", "[Defaults]\nRatio=   \n", "Ratio", "5", "[Defaults]\nRatio=5\n"},
+        {"value at the end without newline", "[Defaults]\nRatio=40", "Ratio", "5", "[Defaults]\nRatio=5"},
+        {"only the first duplicate", "[Defaults]\nRatio=1\nRatio=2\n[Defaults]\nRatio=3\n", "Ratio", "5",
+         "[Defaults]\nRatio=5\nRatio=2\n[Defaults]\nRatio=3\n"},
+        {"added after the section's last key line", "[Defaults]\nA=1\n\n; about Other\n[Other]\nB=2\n", "Ratio", "5",
+         "[Defaults]\nA=1\nRatio=5\n\n; about Other\n[Other]\nB=2\n"},
+        {"added after the section line", "[Defaults]\n; nothing yet\n\n[Other]\n", "Ratio", "5",
+         "[Defaults]\nRatio=5\n; nothing yet\n\n[Other]\n"},
+        {"added to the first section of the name", "[Defaults]\nA=1\n[Defaults]\nB=2\n", "Ratio", "5",
+         "[Defaults]\nA=1\nRatio=5\n[Defaults]\nB=2\n"},
+        {"added to a last line without newline", "[Defaults]\r\nMeasure=0", "Ratio", "5",
+         "[Defaults]\r\nMeasure=0\r\nRatio=5"},
+        {"added to a section line without newline", "[Defaults]", "Ratio", "5", "[Defaults]\nRatio=5"},
+        {"section added with the text's CRLF", "[Other]\r\nx=1\r\n", "Ratio", "5",
+         "[Other]\r\nx=1\r\n[Defaults]\r\nRatio=5\r\n"},
+        {"section added to a text without newline", "x=1", "Ratio", "5", "x=1\n[Defaults]\nRatio=5"},
+        {"a key before any section is not ours", "Ratio=1\n", "Ratio", "5", "Ratio=1\n[Defaults]\nRatio=5\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[Defaults]\nRatio=1\n", "Ratio", "5",
+         "\xEF\xBB\xBF[Defaults]\nRatio=5\n"},
+        {"byte order mark alone", "\xEF\xBB\xBF", "Ratio", "5", "\xEF\xBB\xBF[Defaults]\nRatio=5\n"},
+        {"NUL and high bytes elsewhere kept", std::string("[A]\nk=\0\xff\n", 9), "Ratio", "5",
+         std::string("[A]\nk=\0\xff\n[Defaults]\nRatio=5\n", 28)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string edited = SetIniValue(c.text, "Defaults", c.key, c.value);
+        EXPECT_EQ(c.expected, edited);
+        EXPECT_EQ(c.value, ReadIniValue(edited, "Defaults", c.key));
+    }
+}
+
+TEST(IsWritableIniEntry, RefusesNamesThatWouldNotReadBack)
+{
+    EXPECT_TRUE(IsWritableIniEntry("Defaults", "Ratio", "-2147483648"));
+    EXPECT_TRUE(IsWritableIniEntry("Defaults", "Ratio", ""));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"", "Ratio", "1"},          {"Defaults", "", "1"},        {"De]faults", "Ratio", "1"},
+        {"Defaults", "Ra=tio", "1"}, {"Defaults", "[Ratio", "1"},  {"Defaults", "Ratio", "1\n2"},
+        {"Defaults", "Ratio\r", "1"}, {"Def\naults", "Ratio", "1"}, {" Defaults", "Ratio", "1"},
+        {"Defaults", "Ratio ", "1"}, {"Defaults", "Ratio", " 1"},  {"Defaults", "Ratio", "1\t"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.section) + "|" + r.key + "|" + r.value);
+        EXPECT_FALSE(IsWritableIniEntry(r.section, r.key, r.value));
+    }
+}
+
+} // namespace
+} // namespace brenvix

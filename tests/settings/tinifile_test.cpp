@@ -1,0 +1,294 @@
+#include "settings/tinifile.h"
+
+#include "tests/settings/testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brenvix {
+namespace {
+
+using testing::ListDir;
+using testing::ReadFile;
+using testing::ScratchDir;
+using testing::WriteFile;
+using Names = std::vector<std::string>;
+
+// A store on MIXER.INI in a scratch directory.
+class Store : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    std::string path = dir / "MIXER.INI";
+    TIniFile store{path};
+};
+
+struct ValueCase {
+    std::string text;
+    std::int32_t value;
+};
+
+TEST_F(Store, ReadIntReadsValueTextsByTheRatioRules)
+{
+    const ValueCase cases[] = {
+        {"40", 40},
+        {"+40", 40},
+        {"040", 40},
+        {"$28", 40},
+        {"x28", 40},
+        {"X28", 40},
+        {"0x28", 40},
+        {"0X28", 40},
+        {"$ff", 255},
+        {"-5", -5},
+        {"2147483647", 2147483647},
+        {"2147483648", 32},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"$FFFFFFFF", -1},
+        {"$100000000", 32},
+        {"-$10", 32},
+        {"-0x10", 32},
+        {"40.0", 32},
+        {"4e1", 32},
+        {"forty", 32},
+        {"4 0", 32},
+        {"", 32},
+        {"$", 32},
+        {"0x", 32},
+        {"-", 32},
+        {"+", 32},
+        {"   40", 40},
+        {"\t40\t", 40},
+        {"\"40\"", 32},
+        // 2047 characters are read whole; a longer text is cut to 2047.
+        {std::string(2045, '0') + "40", 40},
+        {std::string(2046, '0') + "40", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Ratio=" + c.text.substr(0, 20));
+        WriteFile(path, "[Defaults]\nRatio=" + c.text + "\n");
+        EXPECT_EQ(c.value, store.ReadInt("Defaults", "Ratio", 32));
+    }
+}
+
+TEST_F(Store, ReadingWithoutAFileGivesDefaultsAndCreatesNothing)
+{
+    EXPECT_EQ(32, store.ReadInt("Defaults", "Ratio", 32));
+    EXPECT_EQ(0, store.ReadInt("Defaults", "Measure", 0));
+    EXPECT_EQ(Names{}, ListDir(dir.Path()));
+
+    WriteFile(path, "[Other]\nRatio=40\n[Defaults]\nMeasure=1\n");
+    EXPECT_EQ(32, store.ReadInt("Defaults", "Ratio", 32));
+    EXPECT_EQ(1, store.ReadInt("Defaults", "Measure", 0));
+    EXPECT_EQ(-7, store.ReadInt("Missing", "Measure", -7));
+
+    const TIniFile nowhere(dir / "no/such/dir/MIXER.INI");
+    EXPECT_EQ(32, nowhere.ReadInt("Defaults", "Ratio", 32));
+    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+}
+
+TEST_F(Store, FirstCloseCreatesTheThreeLineFile)
+{
+    const mode_t oldMask = ::umask(022);
+    store.WriteInt("Defaults", "Measure", 0);
+    store.WriteInt("Defaults", "Ratio", 32);
+    store.Release();
+    ::umask(oldMask);
+
+    EXPECT_EQ("[Defaults]\nMeasure=0\nRatio=32\n", ReadFile(path));
+    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &info));
+    EXPECT_EQ(0644u, info.st_mode & 07777);
+}
+
+TEST_F(Store, WrittenValuesReadBackInThisAndALaterRun)
+{
+    const std::int32_t values[] = {0, 1, 7, -1, 50, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()};
+    for (const std::int32_t value : values) {
+        SCOPED_TRACE(value);
+        store.WriteInt("Defaults", "Ratio", value);
+        store.WriteInt("Defaults", "Measure", value);
+        EXPECT_EQ(value, store.ReadInt("Defaults", "Ratio", 32));
+        EXPECT_EQ(value, TIniFile(path).ReadInt("Defaults", "Measure", 0));
+    }
+    EXPECT_EQ("[Defaults]\nRatio=2147483647\nMeasure=2147483647\n", ReadFile(path));
+}
+
+TEST_F(Store, WritesKeepEveryOtherByteOfTheFile)
+{
+    const std::string before = "; Brenvix settings\r\n"
+                               "[Window]\r\n"
+                               "Left=10\r\n"
+                               "\r\n"
+                               "[Defaults]\r\n"
+                               " ratio = 40 \r\n"
+                               "Other=x\r\n"
+                               "Ratio=99\r\n"
+                               "; about the next section\r\n"
+                               "[Defaults]\r\n"
+                               "Measure=5\r\n"
+                               "[Tail]\r\n"
+                               "Key=value";
+    WriteFile(path, before);
+    store.WriteInt("Defaults", "Measure", 1);
+    store.WriteInt("Defaults", "Ratio", 50);
+    EXPECT_EQ("; Brenvix settings\r\n"
+              "[Window]\r\n"
+              "Left=10\r\n"
+              "\r\n"
+              "[Defaults]\r\n"
+              " ratio = 50 \r\n"
+              "Other=x\r\n"
+              "Ratio=99\r\n"
+              "Measure=1\r\n"
+              "; about the next section\r\n"
+              "[Defaults]\r\n"
+              "Measure=5\r\n"
+              "[Tail]\r\n"
+              "Key=value",
+              ReadFile(path));
+    EXPECT_EQ(50, store.ReadInt("Defaults", "Ratio", 32));
+    EXPECT_EQ(1, store.ReadInt("Defaults", "Measure", 0));
+
+    // Another program's change between two writes survives: each write works
+    // on the file as it is then.
+    WriteFile(path, ReadFile(path) + "\r\nAdded=by another program");
+    store.WriteInt("Defaults", "Ratio", 51);
+    EXPECT_NE(std::string::npos, ReadFile(path).find("[Defaults]\r\n ratio = 51 \r\n"));
+    EXPECT_NE(std::string::npos, ReadFile(path).find("Key=value\r\nAdded=by another program"));
+    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+}
+
+TEST_F(Store, KeepsTheModeAndOwnerOfTheFile)
+{
+    WriteFile(path, "[Defaults]\nRatio=40\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0640));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(0, ::chown(path.c_str(), 65534, 65534));
+    }
+    store.WriteInt("Defaults", "Ratio", 50);
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 07777);
+    if (root) {
+        EXPECT_EQ(65534u, info.st_uid);
+        EXPECT_EQ(65534u, info.st_gid);
+    }
+    EXPECT_EQ("[Defaults]\nRatio=50\n", ReadFile(path));
+}
+
+TEST_F(Store, ASymlinkedFileIsUpdatedThroughTheLink)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.Path() / "real/deeper");
+    WriteFile(dir / "real/deeper/target.ini", "[Defaults]\nRatio=40\n");
+    fs::create_symlink("deeper/target.ini", dir.Path() / "real/hop");
+    fs::create_symlink("real/hop", path);
+
+    EXPECT_EQ(40, store.ReadInt("Defaults", "Ratio", 32));
+    store.WriteInt("Defaults", "Ratio", 50);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "real/hop"));
+    EXPECT_EQ("[Defaults]\nRatio=50\n", ReadFile(dir / "real/deeper/target.ini"));
+    EXPECT_EQ(Names{"target.ini"}, ListDir(dir / "real/deeper"));
+
+    // A dangling link names the file to create.
+    const std::string dangling = dir / "dangling.INI";
+    fs::create_symlink("real/new.ini", dangling);
+    TIniFile linked(dangling);
+    EXPECT_EQ(32, linked.ReadInt("Defaults", "Ratio", 32));
+    linked.WriteInt("Defaults", "Ratio", 60);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ("[Defaults]\nRatio=60\n", ReadFile(dir / "real/new.ini"));
+}
+
+TEST_F(Store, SomethingOtherThanAFileGivesDefaultsAtOnceAndRefusesWrites)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool writeFails;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0666)); }, true},
+        {"directory", [](const std::string& p) { fs::create_directory(p); }, true},
+        {"link to a FIFO",
+         [&](const std::string& p) {
+             ASSERT_EQ(0, ::mkfifo((dir / "fifo").c_str(), 0666));
+             fs::create_symlink("fifo", p);
+         },
+         true},
+        {"link in a loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        fs::remove_all(dir / "fifo");
+        c.make(path);
+        // A read that waited for a FIFO writer would hang: end the whole run
+        // instead, loudly.
+        ::alarm(20);
+        EXPECT_EQ(32, store.ReadInt("Defaults", "Ratio", 32));
+        try {
+            store.WriteInt("Defaults", "Ratio", 50);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ("Unable to write to " + path, e.Message());
+        }
+        ::alarm(0);
+    }
+}
+
+TEST_F(Store, AFailedWriteLeavesTheFileAndTheStoreUsable)
+{
+    const std::string before = "[Defaults]\nRatio=40\n";
+    WriteFile(path, before);
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+    try {
+        store.WriteInt("Defaults", "Measure", 1);
+        FAIL() << "a file without write bits was written";
+    } catch (const Exception& e) {
+        EXPECT_EQ("Unable to write to " + path, e.Message());
+        ASSERT_NE(nullptr, dynamic_cast<const EIniFileException*>(&e));
+        EXPECT_EQ(std::errc::permission_denied, dynamic_cast<const EIniFileException&>(e).Reason());
+    }
+    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+    EXPECT_EQ(40, store.ReadInt("Defaults", "Ratio", 32));
+
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    store.WriteInt("Defaults", "Measure", 1);
+    EXPECT_EQ("[Defaults]\nRatio=40\nMeasure=1\n", ReadFile(path));
+}
+
+TEST(EIniFileException, NamesTheFileAndNeverEndsInAPeriod)
+{
+    const TIniFile store("/opt/mixer/mixer.INI");
+    const EIniFileException error(store.FileName(), std::make_error_code(std::errc::read_only_file_system));
+    EXPECT_EQ("Unable to write to /opt/mixer/mixer.INI", error.Message());
+    EXPECT_STREQ("Unable to write to /opt/mixer/mixer.INI", error.what());
+}
+
+TEST(TIniFile, RefusesNamesThatWouldNotReadBack)
+{
+    ScratchDir dir;
+    TIniFile store(dir / "MIXER.INI");
+    EXPECT_THROW(store.WriteInt("Defaults", "Ratio=", 1), EIniFileException);
+    EXPECT_THROW(store.WriteInt("Def]aults", "Ratio", 1), EIniFileException);
+    EXPECT_EQ(Names{}, ListDir(dir.Path()));
+}
+
+} // namespace
+} // namespace brenvix
