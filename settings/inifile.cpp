@@ -10,10 +10,14 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The text without a leading byte order mark.
 std::string_view Body(std::string_view text)
 {
-    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size())
+                                                                   : text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -24,7 +28,10 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -46,7 +53,7 @@ struct Line {
 };
 
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : m_text(text), m_position(text.size() - Body(text).size()) {}
 
     bool Next(Line& line)
@@ -65,7 +72,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view m_text;
     std::size_t m_position;
 };
@@ -156,7 +163,10 @@ std::string_view LineEndingOf(std::string_view text)
     return "\n";
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 bool HasOuterBlank(std::string_view text)
 {
@@ -210,23 +220,19 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     }
 
     const std::string_view eol = LineEndingOf(text);
-    std::string lines;
-    if (!found.sectionFound) {
-        lines.append("[").append(section).append("]").append(eol);
-    }
-    lines.append(key).append("=").append(value).append(eol);
-
     const std::size_t insertAt = found.sectionFound ? found.insertAt : text.size();
-    const bool unterminated = found.sectionFound ? found.insertAtUnterminated
-                                                 : !Body(text).empty() && text.back() != '\n';
-    if (unterminated) {
-        // Move the line ending to the front so that the text keeps ending
-        // without one.
-        lines.erase(lines.size() - eol.size());
-        lines.insert(0, eol);
-    }
+    // At the end of a last line without a line ending, the added lines carry
+    // theirs in front, so that the text keeps ending without one.
+    const bool unterminated =
+        found.sectionFound ? found.insertAtUnterminated : !Body(text).empty() && text.back() != '\n';
     result.append(text.substr(0, insertAt));
-    result.append(lines);
+    if (unterminated)
+        result.append(eol);
+    if (!found.sectionFound)
+        result.append("[").append(section).append("]").append(eol);
+    result.append(key).append("=").append(value);
+    if (!unterminated)
+        result.append(eol);
     result.append(text.substr(insertAt));
     return result;
 }

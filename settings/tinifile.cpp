@@ -33,9 +33,8 @@ void TIniFile::WriteInt(std::string_view section, std::string_view key, std::int
         throw EIniFileException(m_fileName, std::make_error_code(std::errc::invalid_argument));
     std::error_code error;
     try {
-        error = ReplaceFileContent(m_fileName, [&](const std::string& content) {
-            return SetIniValue(content, section, key, text);
-        });
+        error = ReplaceFileContent(
+            m_fileName, [&](const std::string& content) { return SetIniValue(content, section, key, text); });
     } catch (const std::bad_alloc&) {
         error = std::make_error_code(std::errc::not_enough_memory);
     }

@@ -52,8 +52,10 @@ TEST(FindIniValue, MatchesTheFirstKeyOfTheFirstSectionOfTheName)
 TEST(ReadIniValue, CutsAt2047CharactersAndGivesEmptyForMissing)
 {
     const std::string longValue(3000, '7');
-    EXPECT_EQ(std::string(2047, '7'), ReadIniValue("[Defaults]\nRatio=" + longValue + "\n", "Defaults", "Ratio"));
-    EXPECT_EQ(std::string(2047, '7'), ReadIniValue("[Defaults]\nRatio=" + longValue.substr(0, 2047), "Defaults", "Ratio"));
+    EXPECT_EQ(std::string(2047, '7'),
+              ReadIniValue("[Defaults]\nRatio=" + longValue + "\n", "Defaults", "Ratio"));
+    EXPECT_EQ(std::string(2047, '7'),
+              ReadIniValue("[Defaults]\nRatio=" + longValue.substr(0, 2047), "Defaults", "Ratio"));
     EXPECT_EQ("", ReadIniValue("[Defaults]\n", "Defaults", "Ratio"));
 }
 
@@ -69,7 +71,8 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
 {
     const EditCase cases[] = {
         {"new file", "", "Measure", "0", "[Defaults]\nMeasure=0\n"},
-        {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32", "[Defaults]\nMeasure=0\nRatio=32\n"},
+        {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32",
+         "[Defaults]\nMeasure=0\nRatio=32\n"},
         {"blanks, spelling and CRLF kept", "[defaults]\r\n ratio = 40 \r\n", "Ratio", "50",
          "[defaults]\r\n ratio = 50 \r\n"},
         {"whole value replaced", "[Defaults]\nRatio=\t7\t; note\n", "Ratio", "5", "[Defaults]\nRatio=\t5\n"},
@@ -78,8 +81,8 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         {"value at the end without newline", "[Defaults]\nRatio=40", "Ratio", "5", "[Defaults]\nRatio=5"},
         {"only the first duplicate", "[Defaults]\nRatio=1\nRatio=2\n[Defaults]\nRatio=3\n", "Ratio", "5",
          "[Defaults]\nRatio=5\nRatio=2\n[Defaults]\nRatio=3\n"},
-        {"added after the section's last key line", "[Defaults]\nA=1\n\n; about Other\n[Other]\nB=2\n", "Ratio", "5",
-         "[Defaults]\nA=1\nRatio=5\n\n; about Other\n[Other]\nB=2\n"},
+        {"added after the section's last key line", "[Defaults]\nA=1\n\n; about Other\n[Other]\nB=2\n",
+         "Ratio", "5", "[Defaults]\nA=1\nRatio=5\n\n; about Other\n[Other]\nB=2\n"},
         {"added after the section line", "[Defaults]\n; nothing yet\n\n[Other]\n", "Ratio", "5",
          "[Defaults]\nRatio=5\n; nothing yet\n\n[Other]\n"},
         {"added to the first section of the name", "[Defaults]\nA=1\n[Defaults]\nB=2\n", "Ratio", "5",
@@ -114,10 +117,10 @@ TEST(IsWritableIniEntry, RefusesNamesThatWouldNotReadBack)
         const char* key;
         const char* value;
     } refused[] = {
-        {"", "Ratio", "1"},          {"Defaults", "", "1"},        {"De]faults", "Ratio", "1"},
-        {"Defaults", "Ra=tio", "1"}, {"Defaults", "[Ratio", "1"},  {"Defaults", "Ratio", "1\n2"},
+        {"", "Ratio", "1"},           {"Defaults", "", "1"},        {"De]faults", "Ratio", "1"},
+        {"Defaults", "Ra=tio", "1"},  {"Defaults", "[Ratio", "1"},  {"Defaults", "Ratio", "1\n2"},
         {"Defaults", "Ratio\r", "1"}, {"Def\naults", "Ratio", "1"}, {" Defaults", "Ratio", "1"},
-        {"Defaults", "Ratio ", "1"}, {"Defaults", "Ratio", " 1"},  {"Defaults", "Ratio", "1\t"},
+        {"Defaults", "Ratio ", "1"},  {"Defaults", "Ratio", " 1"},  {"Defaults", "Ratio", "1\t"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(std::string(r.section) + "|" + r.key + "|" + r.value);

@@ -39,7 +39,10 @@ using testing::WriteFile;
 constexpr uid_t kNobody = 65534;
 const std::string kContent = "; kept\n[Defaults]\nRatio=40\n";
 
-std::string Refusal(const std::string& what, int error) { return "SKIP: " + what + ": " + std::strerror(error); }
+std::string Refusal(const std::string& what, int error)
+{
+    return "SKIP: " + what + ": " + std::strerror(error);
+}
 
 // Tries a write that must fail with `expected`, then checks that nothing
 // changed. Returns the failures found.
@@ -115,7 +118,10 @@ const RootCase kRootCases[] = {
      std::errc::read_only_file_system},
 };
 
-void PrintTo(const RootCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RootCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusedToRoot : public ::testing::TestWithParam<RootCase> {};
 
@@ -154,7 +160,10 @@ const NobodyCase kNobodyCases[] = {
     {"Roots0600FileUnreadable", 0755, 0, 0600, true, false},
 };
 
-void PrintTo(const NobodyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NobodyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusedToNobody : public ::testing::TestWithParam<NobodyCase> {};
 
@@ -176,15 +185,16 @@ TEST_P(RefusedToNobody, KeepsTheFile)
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             return Refusal("cannot become nobody", errno);
         TIniFile store(path);
-        std::string failures =
-            Check(store.ReadInt("Defaults", "Ratio", 32) == (c.readable ? 40 : 32), "read gave a wrong value");
+        std::string failures = Check(store.ReadInt("Defaults", "Ratio", 32) == (c.readable ? 40 : 32),
+                                     "read gave a wrong value");
         if (!c.readable) {
             // Its content cannot be checked as nobody; the parent does.
             try {
                 store.WriteInt("Defaults", "Measure", 1);
                 failures += "the write succeeded; ";
             } catch (const EIniFileException& e) {
-                failures += Check(e.Reason() == std::errc::permission_denied, "reason: " + e.Reason().message());
+                failures +=
+                    Check(e.Reason() == std::errc::permission_denied, "reason: " + e.Reason().message());
             }
             return failures;
         }

@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 
 // A store on MIXER.INI in a scratch directory.
 class Store : public ::testing::Test {
-protected:
+  protected:
     ScratchDir dir;
     std::string path = dir / "MIXER.INI";
     TIniFile store{path};
@@ -112,8 +112,8 @@ TEST_F(Store, FirstCloseCreatesTheThreeLineFile)
 
 TEST_F(Store, WrittenValuesReadBackInThisAndALaterRun)
 {
-    const std::int32_t values[] = {0, 1, 7, -1, 50, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t values[] = {
+        0, 1, 7, -1, 50, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     for (const std::int32_t value : values) {
         SCOPED_TRACE(value);
         store.WriteInt("Defaults", "Ratio", value);
