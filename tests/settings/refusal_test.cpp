@@ -66,12 +66,15 @@ std::string ExpectRefusedWrite(const std::string& path, const std::string& befor
     return failures;
 }
 
-void ExpectPassed(const std::string& result)
-{
-    if (result.rfind("SKIP: ", 0) == 0)
-        GTEST_SKIP() << result.substr(6);
-    EXPECT_EQ("", result);
-}
+// Skips the test when the child's setup was refused, fails it when the child
+// found a fault; a macro so that the skip ends the test itself.
+#define EXPECT_CHILD_PASSED(run)                                                                             \
+    do {                                                                                                     \
+        const std::string childResult = (run);                                                               \
+        if (childResult.rfind("SKIP: ", 0) == 0)                                                             \
+            GTEST_SKIP() << childResult.substr(6);                                                           \
+        EXPECT_EQ("", childResult);                                                                          \
+    } while (false)
 
 std::string EnterPrivateMountNamespace()
 {
@@ -133,7 +136,7 @@ TEST_P(RefusedToRoot, KeepsTheFile)
     ScratchDir scratch;
     const std::string path = scratch / "MIXER.INI";
     WriteFile(path, kContent);
-    ExpectPassed(RunInChild([&] {
+    EXPECT_CHILD_PASSED(RunInChild([&] {
         if (std::string skip = c.setup(scratch.Path().string(), path); !skip.empty())
             return skip;
         return ExpectRefusedWrite(path, kContent, c.expected);
@@ -181,9 +184,11 @@ TEST_P(RefusedToNobody, KeepsTheFile)
     ASSERT_EQ(0, ::chown(path.c_str(), c.fileOwner, c.fileOwner));
     ASSERT_EQ(0, ::chmod(path.c_str(), c.fileMode));
     ASSERT_EQ(0, ::chmod(dir.c_str(), c.dirMode));
-    ExpectPassed(RunInChild([&] {
+    EXPECT_CHILD_PASSED(RunInChild([&] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             return Refusal("cannot become nobody", errno);
+        if (::access(dir.c_str(), X_OK) != 0)
+            return Refusal("the temporary directory cannot be reached by nobody", errno);
         TIniFile store(path);
         std::string failures = Check(store.ReadInt("Defaults", "Ratio", 32) == (c.readable ? 40 : 32),
                                      "read gave a wrong value");
@@ -214,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(ReadOnlySettingsFile, RefusedToNobody, ::testing::Value
 TEST(FullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     ScratchDir scratch;
-    ExpectPassed(RunInChild([&] {
+    EXPECT_CHILD_PASSED(RunInChild([&] {
         if (::geteuid() != 0)
             return std::string("SKIP: needs root to mount a small tmpfs");
         if (std::string skip = EnterPrivateMountNamespace(); !skip.empty())
@@ -250,7 +255,7 @@ TEST(FileSizeLimit, KeepsTheOldFileAndLeavesNoTemporaryFile)
     const std::string path = scratch / "MIXER.INI";
     const std::string before = kContent + "; " + std::string(2000, 'x') + "\n";
     WriteFile(path, before);
-    ExpectPassed(RunInChild([&] {
+    EXPECT_CHILD_PASSED(RunInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
