@@ -1,5 +1,6 @@
 #include "settings/safefile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -130,7 +131,7 @@ std::string DirectoryOf(const std::string& path)
 
 std::string RandomSuffix()
 {
-    static std::uint64_t counter = 0;
+    static std::atomic<std::uint64_t> counter = 0;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^
@@ -244,6 +245,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path)
 std::error_code ReplaceFileContent(const std::string& path,
                                    const std::function<std::string(const std::string&)>& edit)
 {
+    if (path.empty()) // would put the temporary file in the current directory
+        return Error(std::errc::no_such_file_or_directory);
     std::string target;
     if (const std::error_code error = ResolveLinks(path, target))
         return error;

@@ -32,6 +32,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 // content is already in place.
 //
 // Refused without touching anything (the reasons given):
+// - the empty path (ENOENT), which names no file;
 // - a directory at the path (EISDIR), any other non-regular file (EINVAL);
 // - an existing file whose mode has no write bit at all (EACCES), for root too,
 //   since root passes every permission check and such a file is the closest

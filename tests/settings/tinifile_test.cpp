@@ -281,6 +281,20 @@ TEST(EIniFileException, NamesTheFileAndNeverEndsInAPeriod)
     EXPECT_STREQ("Unable to write to /opt/mixer/mixer.INI", error.what());
 }
 
+TEST(TIniFile, WithoutAPathReadsDefaultsAndRefusesWrites)
+{
+    // What the store gets when /proc cannot name the executable: nothing may
+    // land in the current directory.
+    ScratchDir dir;
+    const std::filesystem::path oldCurrent = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    TIniFile store("");
+    EXPECT_EQ(32, store.ReadInt("Defaults", "Ratio", 32));
+    EXPECT_THROW(store.WriteInt("Defaults", "Ratio", 40), EIniFileException);
+    std::filesystem::current_path(oldCurrent);
+    EXPECT_EQ(Names{}, ListDir(dir.Path()));
+}
+
 TEST(TIniFile, RefusesNamesThatWouldNotReadBack)
 {
     ScratchDir dir;
