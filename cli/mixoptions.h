@@ -1,0 +1,64 @@
+#pragma once
+
+// The command line of brenvix-mix.
+
+#include "cli/amountconverter.h"
+#include "cli/unitsystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvix::cli {
+
+// A command line that cannot be run; the message is the one-line reason.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class MixMode { Convert, Batch, Chart, Help, Version };
+enum class ChartFormat { Text, Csv };
+
+// The ratios of a mix chart when --ratios is not given.
+inline const std::vector<std::int32_t> kDefaultChartRatios = {16, 20, 25, 32, 40, 50, 100};
+
+struct MixOptions {
+    MixMode mode = MixMode::Convert;
+    std::optional<std::string> separator; // --separator: one character
+
+    // One conversion: --ratio, then --fuel or --oil.
+    std::int32_t ratio = 0;
+    Direction direction = Direction::FuelToOil;
+    std::string amount;
+    bool verbose = false;
+
+    UnitSystem units = UnitSystem::Us; // one conversion and the chart
+
+    // The chart.
+    std::vector<std::int32_t> ratios = kDefaultChartRatios;
+    // --amounts as given: its items are split once the decimal separator is
+    // known (SplitAmountList).
+    std::optional<std::string> amounts;
+    ChartFormat format = ChartFormat::Text;
+    std::optional<int> roundDecimals;
+    bool totals = false;
+};
+
+// Reads the arguments after the program name. Options are long ones, with the
+// value as the next argument or after "=" ("--fuel -1", "--fuel=-1"); each at
+// most once. --help (or -h) and --version end the reading, whatever follows.
+// Exactly one mode: --fuel or --oil (which need --ratio), --batch, --chart;
+// an option that the mode has no use for is an error, not ignored.
+// Raises UsageError with the reason.
+MixOptions ParseMixOptions(const std::vector<std::string>& args);
+
+// The items of an --amounts list, separated by "," or ";", except that the
+// decimal separator belongs to the numbers ("1;2,5" with the separator ","
+// is 1 and 2,5). Raises UsageError for an empty item.
+std::vector<std::string> SplitAmountList(std::string_view list, std::string_view separator);
+
+} // namespace brenvix::cli
