@@ -1,0 +1,51 @@
+#pragma once
+
+// The one top-level error report, and the boundary that every entry point
+// from the user runs its handler in.
+//
+// Debian's Qt libraries carry no exception tables, so an exception must never
+// unwind through a Qt frame. Every place where Qt calls into our code because
+// the user did something (an edit changed, a focus moved, an item or the link
+// was clicked, the window is closing) runs the handler through
+// RunInBoundary(), which catches whatever escapes and hands it to the report.
+// Writes made by the program deliver their notifications from our own code,
+// so their errors travel up to that same boundary.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace brenvix {
+
+// Runs `handler` (if set) and reports any error that escapes it. The
+// floating-point mode is reset after an error, so the next conversion starts
+// clean whatever state the failed one left. Never throws.
+void RunInBoundary(const std::function<void()>& handler) noexcept;
+
+// Reports `error` through the current reporter. Never throws: a reporter that
+// fails itself is ignored.
+void ReportError(const std::exception& error) noexcept;
+
+// Replaces the reporter; an empty function restores the default, which
+// releases any mouse grab and shows a modal message box with the stop icon,
+// one OK button, the caption ApplicationTitle() and the text
+// WithFinalPeriod(error.what()), on top of the active window; focus comes back
+// to the control that had it when the box is dismissed.
+void SetErrorReporter(std::function<void(const std::exception&)> reporter);
+
+// The message as the report shows it: "." appended when the message is not
+// empty and the first byte of its last character, read as unsigned 8-bit, is
+// above 46 (the code of "."). So "abc" and "abc?" get a period, "abc!",
+// "abc)", "abc," and "abc." do not; a multi-byte UTF-8 last character counts
+// by its lead byte and so always gets one.
+std::string WithFinalPeriod(std::string message);
+
+// The application title: the caption of the error box (and of the task-bar
+// entry). Until set it is Qt's application name; start-up sets it to the
+// product name.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+} // namespace brenvix

@@ -1,0 +1,120 @@
+#pragma once
+
+// The main window: the unit selector, the ratio field, the fuel and oil
+// fields of both unit systems, and the bottom line with the product name, the
+// maker's credit line and the link to the maker's web site. It binds its
+// controls' notifications to its handlers, which drive the mix calculator.
+//
+// Building the window runs no handler: every edit is empty, all four amount
+// edits are shown, rgMeasure selects nothing (-1) and no control has the
+// focus. The application then calls RunCreate() once, before showing it.
+
+#include "calculator/mixcalculator.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TLabeledEdit;
+class TRadioGroup;
+class TStaticText;
+class TPanel;
+class TGroupBox;
+
+// What the window does after its close handler returns: caNone keeps it open,
+// caMinimize minimises it, caHide and caFree let it close.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Sets the global Form1 to this window before any control is built.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TLabeledEdit* leFuelGal;
+    TLabeledEdit* leOilOz;
+    TLabeledEdit* leFuelLit;
+    TLabeledEdit* leOilML;
+    TLabeledEdit* leRatio;
+    TRadioGroup* rgMeasure;
+    TStaticText* stRatio;
+    TPanel* pRatio;
+    TGroupBox* gbFuel;
+    TGroupBox* gbOil;
+    TStaticText* stxCopyright;
+    TStaticText* stxLink;
+    TStaticText* stxProduct;
+
+    // Handlers. Each takes the control that raised the event and looks no
+    // further at it; errors propagate to the boundary of the entry point.
+    void FormCreate(QObject* sender);
+    void FormClose(QObject* sender, TCloseAction& action);
+    void leRatioEnter(QObject* sender);
+    void leRatioChange(QObject* sender);
+    void leRatioExit(QObject* sender);
+    void leFuelGalEnter(QObject* sender);
+    void leFuelGalChange(QObject* sender);
+    void leFuelGalExit(QObject* sender);
+    void leFuelLitEnter(QObject* sender);
+    void leFuelLitChange(QObject* sender);
+    void leFuelLitExit(QObject* sender);
+    void leOilOzEnter(QObject* sender);
+    void leOilOzChange(QObject* sender);
+    void leOilOzExit(QObject* sender);
+    void leOilMLEnter(QObject* sender);
+    void leOilMLChange(QObject* sender);
+    void leOilMLExit(QObject* sender);
+    void rgMeasureClick(QObject* sender);
+    void stxLinkClick(QObject* sender);
+
+    // The calculator driven by the five edits and rgMeasure; its beep is the
+    // system's.
+    brenvix::MixCalculator& Calculator() { return *m_calculator; }
+
+    // The lifecycle's own work: FormCreate and FormClose call these (and do
+    // nothing while they are unset).
+    void SetLifecycle(std::function<void(TForm1&)> formCreate,
+                      std::function<void(TForm1&, TCloseAction&)> formClose);
+
+    // Runs FormCreate inside the error boundary. Called once, after
+    // construction and before the window is first shown.
+    void RunCreate();
+
+    // The window caption ("Form1" until start-up replaces it).
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The window font's text height divided by 13: the factor every position
+    // and size of the layout was multiplied by (1 at 96 dpi).
+    double LayoutScale() const { return m_textHeight / 13.0; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void PlaceControls();
+    void BindHandlers();
+    void SetTabOrder();
+    int Scaled(int pixels) const;
+    void CentreOnScreen();
+    // Enter and exit notifications stop once a close is under way: closing
+    // runs no exit handler of the focused edit.
+    void BindEdit(TLabeledEdit* edit, void (TForm1::*enter)(QObject*), void (TForm1::*change)(QObject*),
+                  void (TForm1::*exit)(QObject*));
+
+    std::unique_ptr<brenvix::MixCalculator> m_calculator;
+    std::function<void(TForm1&)> m_formCreate;
+    std::function<void(TForm1&, TCloseAction&)> m_formClose;
+    int m_textHeight = 13;
+    bool m_closing = false;
+    bool m_placed = false;
+    bool m_centrePending = false;
+};
+
+// The one main window; set at the very start of TForm1's constructor.
+extern TForm1* Form1;

@@ -1,0 +1,167 @@
+#include "window/tlabelededit.h"
+
+#include "window/errorreport.h"
+#include "window/userlengthlimit.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScopedValueRollback>
+
+#include <limits>
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), m_label(new QLabel(parent))
+{
+    // The amount edits have no limit of their own; QLineEdit's default of
+    // 32767 would also cut program texts.
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
+    m_label->installEventFilter(this);
+    connect(this, &QLineEdit::textChanged, this, &TLabeledEdit::HandleTextChanged);
+}
+
+TLabeledEdit::~TLabeledEdit()
+{
+    // The label belongs to the parent and may outlive the edit.
+    m_label->removeEventFilter(this);
+}
+
+void TLabeledEdit::SetLabelCaption(const QString& caption)
+{
+    m_label->setText(caption);
+    FitLabelToCaption();
+}
+
+int TLabeledEdit::MaxLength() const { return m_limit ? m_limit->MaxLength() : 0; }
+
+void TLabeledEdit::SetMaxLength(int maxLength)
+{
+    setValidator(nullptr);
+    delete m_limit;
+    m_limit = nullptr;
+    if (maxLength > 0) {
+        m_limit = new brenvix::UserLengthLimit(maxLength, this);
+        m_limit->SetStandingText(text());
+        setValidator(m_limit);
+    }
+}
+
+std::string TLabeledEdit::Text() const { return text().toStdString(); }
+
+void TLabeledEdit::SetText(const std::string& text)
+{
+    const QString newText = QString::fromStdString(text);
+    if (newText == this->text())
+        return;
+    SetTextAsProgram(newText);
+    // Qt has returned; the notification runs in our own frames so that an
+    // error raised by it never unwinds through Qt.
+    if (OnChange)
+        OnChange();
+}
+
+void TLabeledEdit::SetTextAsProgram(const QString& text)
+{
+    QScopedValueRollback<bool> marker(m_programWrite, true);
+    if (m_limit)
+        m_limit->SetBypass(true);
+    setText(text);
+    if (m_limit) {
+        m_limit->SetBypass(false);
+        m_limit->SetStandingText(text);
+    }
+    m_lastText = text;
+}
+
+bool TLabeledEdit::Visible() const { return isVisibleTo(parentWidget()); }
+
+void TLabeledEdit::setVisible(bool visible)
+{
+    QLineEdit::setVisible(visible);
+    m_label->setVisible(visible);
+}
+
+void TLabeledEdit::HandleTextChanged(const QString& text)
+{
+    if (m_programWrite || text == m_lastText)
+        return;
+    m_lastText = text;
+    if (m_limit) {
+        m_limit->SetStandingText(text);
+        if (text == m_limit->LastRejected()) {
+            // Undo or redo brought back a text that the limit had refused;
+            // Qt then stops reverting refused changes until its next accepted
+            // one. Setting the text afresh (as the program, without a
+            // notification) puts that right.
+            SetTextAsProgram(QString());
+            SetTextAsProgram(text);
+        }
+    }
+    brenvix::RunInBoundary(OnChange);
+}
+
+bool TLabeledEdit::IsUserFocusChange(Qt::FocusReason reason)
+{
+    // Window activation (another application, a message box) and popups (the
+    // context menu) take the focus away and give it back to the same edit.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void TLabeledEdit::focusInEvent(QFocusEvent* event)
+{
+    // The base selects the whole text on Tab and Shift+Tab, before OnEnter.
+    QLineEdit::focusInEvent(event);
+    if (IsUserFocusChange(event->reason()))
+        brenvix::RunInBoundary(OnEnter);
+}
+
+void TLabeledEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (IsUserFocusChange(event->reason()))
+        brenvix::RunInBoundary(OnExit);
+}
+
+void TLabeledEdit::moveEvent(QMoveEvent* event)
+{
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        m_label->setEnabled(isEnabledTo(parentWidget()));
+}
+
+bool TLabeledEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_label) {
+        if (event->type() == QEvent::Resize)
+            PlaceLabel();
+        else if (event->type() == QEvent::FontChange)
+            FitLabelToCaption();
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TLabeledEdit::FitLabelToCaption()
+{
+    // The label is exactly as large as its text.
+    const QFontMetrics metrics(m_label->font());
+    m_label->resize(metrics.horizontalAdvance(m_label->text()), metrics.height());
+    PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel()
+{
+    const QRect edit = geometry();
+    m_label->move(edit.x() + edit.width() + LabelSpacing, edit.y() + (edit.height() - m_label->height()) / 2);
+}

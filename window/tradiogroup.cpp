@@ -1,0 +1,132 @@
+#include "window/tradiogroup.h"
+
+#include "window/errorreport.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+// One item of the group. It never changes its own check state: the group
+// owns the index and shows it. The whole item rectangle is clickable, and the
+// arrow keys go to the group, which wraps.
+class RadioItem : public QRadioButton {
+public:
+    RadioItem(const QString& text, TRadioGroup* group, int index)
+        : QRadioButton(text, group), m_group(group), m_index(index)
+    {
+        setAutoExclusive(false);
+        setCheckable(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void nextCheckState() override {}
+
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            m_group->UserArrow(m_index, +1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            m_group->UserArrow(m_index, -1);
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+        }
+    }
+
+private:
+    TRadioGroup* m_group;
+    int m_index;
+};
+
+} // namespace
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* item = new RadioItem(items.at(i), this, i);
+        connect(item, &QAbstractButton::clicked, this, [this, i] { UserSelect(i); });
+        m_items.push_back(item);
+    }
+    ArrangeItems();
+    ShowSelection();
+}
+
+void TRadioGroup::SetItemIndex(std::int32_t index)
+{
+    index = std::clamp(index, std::int32_t{-1}, static_cast<std::int32_t>(Count() - 1));
+    if (index == m_itemIndex)
+        return;
+    m_itemIndex = index;
+    ShowSelection();
+    if (m_itemIndex >= 0 && OnClick)
+        OnClick();
+}
+
+void TRadioGroup::UserSelect(int index)
+{
+    brenvix::RunInBoundary([this, index] { SetItemIndex(index); });
+}
+
+void TRadioGroup::UserArrow(int fromIndex, int step)
+{
+    const int count = Count();
+    const int target = ((fromIndex + step) % count + count) % count;
+    m_items[static_cast<std::size_t>(target)]->setFocus(Qt::OtherFocusReason);
+    UserSelect(target);
+}
+
+void TRadioGroup::ShowSelection()
+{
+    for (int i = 0; i < Count(); ++i) {
+        QRadioButton* item = m_items[static_cast<std::size_t>(i)];
+        const bool selected = i == m_itemIndex;
+        {
+            const QSignalBlocker blocker(item);
+            item->setChecked(selected);
+        }
+        item->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    ArrangeItems();
+}
+
+void TRadioGroup::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ArrangeItems();
+}
+
+void TRadioGroup::ArrangeItems()
+{
+    // One column: each item W - 10 wide and r div n high with r = H - h - 5
+    // (h the text height), centred by the remainder below the caption.
+    const int count = Count();
+    if (count == 0)
+        return;
+    const int textHeight = QFontMetrics(font()).height();
+    const int rest = height() - textHeight - 5;
+    const int itemHeight = rest / count;
+    const int top = textHeight + 1 + (rest % count) / 2;
+    for (int i = 0; i < count; ++i)
+        m_items[static_cast<std::size_t>(i)]->setGeometry(8, top + i * itemHeight, width() - 10, itemHeight);
+}

@@ -1,0 +1,52 @@
+#include "window/tstatictext.h"
+
+#include "window/errorreport.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitToCaption();
+}
+
+void TStaticText::SetCaption(const QString& caption)
+{
+    setText(caption);
+    FitToCaption();
+}
+
+void TStaticText::FitToCaption()
+{
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+}
+
+void TStaticText::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool clicked = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (clicked)
+        brenvix::RunInBoundary(OnClick);
+}
+
+void TStaticText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitToCaption();
+}
