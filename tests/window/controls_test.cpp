@@ -1,0 +1,583 @@
+// The window's control kinds on their own, on the offscreen platform: when
+// and how often they notify, the ratio field's user-only length limit, label
+// placement, the radio group's index rules, static text sizing and clicks,
+// and the error report's helpers.
+
+#include "calculator/errors.h"
+#include "window/errorreport.h"
+#include "window/sitelink.h"
+#include "window/tlabelededit.h"
+#include "window/tradiogroup.h"
+#include "window/tstatictext.h"
+#include "window/userlengthlimit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A parent with one edit whose notifications are logged with the text they
+// saw ("change:<text>").
+struct EditFixture {
+    EditFixture()
+    {
+        parent.resize(200, 60);
+        edit = new TLabeledEdit(&parent);
+        edit->setGeometry(6, 18, 90, 21);
+        edit->SetLabelCaption(QStringLiteral("US GAL."));
+        edit->OnChange = [this] { log.push_back("change:" + edit->Text()); };
+    }
+    QWidget parent;
+    TLabeledEdit* edit;
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void finalPeriod_data();
+    void finalPeriod();
+    void boundaryReportsEscapingErrors();
+    void webAddress_data();
+    void webAddress();
+    void onlyWebAddressesAreOpened();
+
+    void programWritesNotifyOnlyOnChange();
+    void programWritesNestInsideChange();
+    void showingNotifiesNothing();
+    void userChangesNotifyOncePerChange();
+    void replacingBySameTextNotifiesNothing();
+    void userChangeErrorsGoToTheReport();
+
+    void lengthLimitFit_data();
+    void lengthLimitFit();
+    void typingStopsAtTheLimit();
+    void pastingIsCutToFit();
+    void longProgramTextStandsWhole();
+    void undoOfDeletionFromLongText();
+
+    void labelFollowsTheEdit();
+    void labelPlacement_data();
+    void labelPlacement();
+
+    void itemIndexWrites_data();
+    void itemIndexWrites();
+    void nestedItemIndexWrite();
+    void clickingItems();
+    void arrowKeysWrap();
+    void onlySelectedItemIsTabStop();
+    void itemLayout();
+
+    void staticTextSizesToCaption();
+    void staticTextClick();
+
+private:
+    std::vector<std::string> m_reported;
+    std::vector<QUrl> m_opened;
+};
+
+void ControlsTest::init()
+{
+    m_reported.clear();
+    m_opened.clear();
+    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
+    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+}
+
+void ControlsTest::cleanup()
+{
+    brenvix::SetErrorReporter(nullptr);
+    brenvix::SetWebOpener(nullptr);
+}
+
+void ControlsTest::finalPeriod_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "abc" << "abc.";
+    QTest::newRow("period") << "abc." << "abc.";
+    QTest::newRow("exclamation") << "abc!" << "abc!";
+    QTest::newRow("parenthesis") << "abc)" << "abc)";
+    QTest::newRow("comma") << "abc," << "abc,";
+    QTest::newRow("question mark") << "abc?" << "abc?.";
+    QTest::newRow("digit") << "abc7" << "abc7.";
+    QTest::newRow("slash") << "abc/" << "abc/.";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank") << "abc " << "abc ";
+    QTest::newRow("settings write") << "Unable to write to /opt/mixer/mixer.INI"
+                                    << "Unable to write to /opt/mixer/mixer.INI.";
+    QTest::newRow("two-byte last character") << "abc\u00e9" << "abc\u00e9.";
+    QTest::newRow("three-byte last character") << "abc\u20ac" << "abc\u20ac.";
+}
+
+void ControlsTest::finalPeriod()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(brenvix::WithFinalPeriod(message.toStdString())), shown);
+}
+
+void ControlsTest::boundaryReportsEscapingErrors()
+{
+    brenvix::RunInBoundary([] { throw brenvix::EConvertError("'x' is not a valid floating point value"); });
+    brenvix::RunInBoundary([] { throw brenvix::EZeroDivide(); });
+    brenvix::RunInBoundary([] { throw 42; });
+    brenvix::RunInBoundary([] {});
+    brenvix::RunInBoundary(nullptr);
+    QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value", "Floating point division by zero",
+                              "Unknown error"}));
+
+    // A reporter that fails itself is ignored: the program goes on.
+    brenvix::SetErrorReporter([](const std::exception&) { throw std::runtime_error("report failed"); });
+    brenvix::RunInBoundary([] { throw brenvix::EOverflow(); });
+}
+
+void ControlsTest::webAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("https") << "https://brenvix.example/" << true;
+    QTest::newRow("http with port, path, query") << "http://host.example:8080/a/b?c=d#e" << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://brenvix.example/" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("mailto") << "mailto:a@b.example" << false;
+    QTest::newRow("no host") << "https://" << false;
+    QTest::newRow("relative") << "brenvix.example" << false;
+    QTest::newRow("option-like") << "-https://brenvix.example/" << false;
+    QTest::newRow("leading blank") << " https://brenvix.example/" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void ControlsTest::webAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QCOMPARE(brenvix::IsWebAddress(address), accepted);
+}
+
+void ControlsTest::onlyWebAddressesAreOpened()
+{
+    brenvix::OpenWebAddress(QStringLiteral("file:///etc/passwd"));
+    brenvix::OpenWebAddress(QStringLiteral("https://brenvix.example/a"));
+    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(QStringLiteral("https://brenvix.example/a"))}));
+    QVERIFY(brenvix::IsWebAddress(brenvix::SiteAddress()));
+}
+
+void ControlsTest::programWritesNotifyOnlyOnChange()
+{
+    EditFixture f;
+    f.edit->SetText("32");
+    f.edit->SetText("32");
+    f.edit->setVisible(false);
+    f.edit->SetText("5.12");
+    f.edit->SetText("5.12");
+    f.edit->SetText("");
+    f.edit->SetText("");
+    QCOMPARE(f.log, (Log{"change:32", "change:5.12", "change:"}));
+}
+
+void ControlsTest::programWritesNestInsideChange()
+{
+    QWidget parent;
+    auto* a = new TLabeledEdit(&parent);
+    auto* b = new TLabeledEdit(&parent);
+    Log log;
+    a->OnChange = [&] {
+        log.push_back("a:" + a->Text());
+        b->SetText(a->Text() + "!");
+        log.push_back("a done");
+    };
+    b->OnChange = [&] {
+        log.push_back("b:" + b->Text());
+        a->SetText("1"); // the text a already holds: nothing
+    };
+    a->SetText("1");
+    QCOMPARE(log, (Log{"a:1", "b:1!", "a done"}));
+
+    // An error raised by a program write's notification reaches the writer.
+    b->OnChange = [] { throw brenvix::EOverflow(); };
+    bool raised = false;
+    try {
+        a->SetText("2");
+    } catch (const brenvix::EOverflow&) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    QCOMPARE(b->Text(), "2!");
+}
+
+void ControlsTest::showingNotifiesNothing()
+{
+    EditFixture f;
+    f.edit->setVisible(false);
+    f.edit->SetText("2.5");
+    f.log.clear();
+    f.parent.show();
+    f.edit->setVisible(true);
+    QCoreApplication::processEvents();
+    QVERIFY(f.log.empty());
+    QCOMPARE(f.edit->Text(), "2.5");
+}
+
+void ControlsTest::userChangesNotifyOncePerChange()
+{
+    EditFixture f;
+    QTest::keyClicks(f.edit, QStringLiteral("12"));
+    QTest::keyClick(f.edit, Qt::Key_Left);   // moves the caret only
+    QTest::keyClick(f.edit, Qt::Key_Delete); // deletes "2"
+    QTest::keyClick(f.edit, Qt::Key_Delete); // nothing after the caret
+    QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.edit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(f.edit, Qt::Key_Backspace); // empty already
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.log, (Log{"change:1", "change:12", "change:1", "change:12", "change:", "change:12"}));
+}
+
+void ControlsTest::replacingBySameTextNotifiesNothing()
+{
+    EditFixture f;
+    f.edit->SetText("b");
+    f.log.clear();
+    f.edit->selectAll();
+    QTest::keyClicks(f.edit, QStringLiteral("b"));
+    QApplication::clipboard()->setText(QStringLiteral("b"));
+    f.edit->selectAll();
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(f.log.empty());
+    QCOMPARE(f.edit->Text(), "b");
+}
+
+void ControlsTest::userChangeErrorsGoToTheReport()
+{
+    EditFixture f;
+    f.edit->OnChange = [&f] { throw brenvix::EConvertError("'" + f.edit->Text() + "' is not a valid floating point value"); };
+    QTest::keyClicks(f.edit, QStringLiteral("x"));
+    QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value"}));
+    QCOMPARE(f.edit->Text(), "x"); // the edit keeps what the user typed
+}
+
+void ControlsTest::lengthLimitFit_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("result"); // "<refused>" when the change is refused whole
+    QTest::newRow("fits") << "12" << "123" << "123";
+    QTest::newRow("typed past the limit") << "123" << "1234" << "<refused>";
+    QTest::newRow("typed in the middle") << "123" << "1923" << "<refused>";
+    QTest::newRow("paste cut to the room") << "1" << "12345" << "123";
+    QTest::newRow("paste into the middle cut") << "13" << "1abc3" << "1a3";
+    QTest::newRow("paste over a selection") << "999" << "12345" << "123";
+    QTest::newRow("long text, deletion") << "1000" << "100" << "100";
+    QTest::newRow("long text, deletion still long") << "12345" << "1235" << "1235";
+    QTest::newRow("long text, typing") << "1000" << "10005" << "<refused>";
+    QTest::newRow("long text, all replaced") << "1000" << "5" << "5";
+    QTest::newRow("long text, selection replaced by longer") << "12345" << "1ab45" << "<refused>";
+    QTest::newRow("long text, wide selection replaced") << "12345" << "1ab" << "1ab";
+}
+
+void ControlsTest::lengthLimitFit()
+{
+    QFETCH(QString, standing);
+    QFETCH(QString, edited);
+    QFETCH(QString, result);
+    int cursor = 0;
+    const auto fitted = brenvix::UserLengthLimit::Fit(standing, edited, 3, cursor);
+    QCOMPARE(fitted.value_or(QStringLiteral("<refused>")), result);
+}
+
+void ControlsTest::typingStopsAtTheLimit()
+{
+    EditFixture f;
+    f.edit->SetMaxLength(3);
+    QTest::keyClicks(f.edit, QStringLiteral("1234"));
+    QTest::keyClick(f.edit, Qt::Key_Home);
+    QTest::keyClicks(f.edit, QStringLiteral("9"));
+    QCOMPARE(f.log, (Log{"change:1", "change:12", "change:123"}));
+    QCOMPARE(f.edit->Text(), "123");
+}
+
+void ControlsTest::pastingIsCutToFit()
+{
+    EditFixture f;
+    f.edit->SetMaxLength(3);
+    QTest::keyClicks(f.edit, QStringLiteral("1"));
+    QApplication::clipboard()->setText(QStringLiteral("2345"));
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier); // no room left
+    QCOMPARE(f.log, (Log{"change:1", "change:123"}));
+    QCOMPARE(f.edit->cursorPosition(), 3);
+}
+
+void ControlsTest::longProgramTextStandsWhole()
+{
+    EditFixture f;
+    f.edit->SetMaxLength(3);
+    f.edit->SetText("1000");
+    QCOMPARE(f.edit->text(), "1000");
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClicks(f.edit, QStringLiteral("5")); // no room: refused
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QTest::keyClicks(f.edit, QStringLiteral("7")); // three characters again: refused
+    QCOMPARE(f.log, (Log{"change:1000", "change:100"}));
+    f.edit->selectAll();
+    QTest::keyClicks(f.edit, QStringLiteral("5"));
+    QCOMPARE(f.edit->Text(), "5");
+}
+
+void ControlsTest::undoOfDeletionFromLongText()
+{
+    EditFixture f;
+    f.edit->SetMaxLength(3);
+    f.edit->SetText("1000");
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier); // undo brings back the program's text
+    QCOMPARE(f.edit->Text(), "1000");
+    QTest::keyClick(f.edit, Qt::Key_End);
+    QTest::keyClicks(f.edit, QStringLiteral("5")); // and the limit still holds
+    QCOMPARE(f.edit->Text(), "1000");
+    QCOMPARE(f.log, (Log{"change:1000", "change:100", "change:1000"}));
+}
+
+void ControlsTest::labelFollowsTheEdit()
+{
+    EditFixture f;
+    f.parent.show();
+    QLabel* label = f.edit->EditLabel();
+    QCOMPARE(label->parentWidget(), &f.parent);
+    f.edit->setVisible(false);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!f.edit->Visible());
+    f.edit->SetVisible(true);
+    QVERIFY(label->isVisible());
+    QVERIFY(f.edit->Visible());
+    f.edit->setEnabled(false);
+    QVERIFY(!label->isEnabled());
+    f.edit->setEnabled(true);
+    QVERIFY(label->isEnabled());
+    f.edit->setGeometry(10, 30, 50, 25);
+    QCOMPARE(label->pos(), QPoint(10 + 50 + 3, 30 + (25 - label->height()) / 2));
+}
+
+void ControlsTest::labelPlacement_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QRect>("edit");
+    // Left = edit right + 3; top = edit top + (edit height - label height) div 2.
+    QTest::newRow("amount edit, 8 pt") << 8 << QRect(6, 18, 90, 21);
+    QTest::newRow("ratio edit, 10 pt label") << 10 << QRect(48, 4, 29, 21);
+}
+
+void ControlsTest::labelPlacement()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QRect, edit);
+    QWidget parent;
+    auto* e = new TLabeledEdit(&parent);
+    e->setGeometry(edit);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(pointSize);
+    e->EditLabel()->setFont(font);
+    e->SetLabelCaption(QStringLiteral(":1"));
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(QStringLiteral(":1")), metrics.height());
+    QCOMPARE(e->EditLabel()->size(), size);
+    QCOMPARE(e->EditLabel()->pos(),
+             QPoint(edit.left() + edit.width() + 3, edit.top() + (edit.height() - size.height()) / 2));
+}
+
+void ControlsTest::itemIndexWrites_data()
+{
+    QTest::addColumn<QList<int>>("writes");
+    QTest::addColumn<QList<int>>("indexAfterEach");
+    QTest::addColumn<QString>("clicks"); // the index seen by each click notification
+    QTest::newRow("0 then 0 again") << QList<int>{0, 0} << QList<int>{0, 0} << "0";
+    QTest::newRow("7 clamps to 1") << QList<int>{7} << QList<int>{1} << "1";
+    QTest::newRow("-5 deselects, no click") << QList<int>{0, -5} << QList<int>{0, -1} << "0";
+    QTest::newRow("-1 while -1") << QList<int>{-1} << QList<int>{-1} << "";
+    QTest::newRow("1 while 1") << QList<int>{1, 1} << QList<int>{1, 1} << "1";
+    QTest::newRow("extremes") << QList<int>{INT32_MIN, INT32_MAX, 0} << QList<int>{-1, 1, 0} << "10";
+}
+
+void ControlsTest::itemIndexWrites()
+{
+    QFETCH(QList<int>, writes);
+    QFETCH(QList<int>, indexAfterEach);
+    QFETCH(QString, clicks);
+    QWidget parent;
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      &parent);
+    QCOMPARE(group.ItemIndex(), -1);
+    QString seen;
+    group.OnClick = [&] { seen += QString::number(group.ItemIndex()); };
+    for (int i = 0; i < writes.size(); ++i) {
+        group.SetItemIndex(writes[i]);
+        QCOMPARE(group.ItemIndex(), indexAfterEach[i]);
+        for (int item = 0; item < 2; ++item)
+            QCOMPARE(group.Item(item)->isChecked(), item == indexAfterEach[i]);
+    }
+    QCOMPARE(seen, clicks);
+}
+
+void ControlsTest::nestedItemIndexWrite()
+{
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      nullptr);
+    Log log;
+    // Like the unit switch: the click handler writes 1 while it reads -1 or 1.
+    group.OnClick = [&] {
+        log.push_back("click " + std::to_string(group.ItemIndex()));
+        group.SetItemIndex(1);
+        log.push_back("}");
+    };
+    group.SetItemIndex(1);
+    log.push_back("returned");
+    QCOMPARE(log, (Log{"click 1", "}", "returned"}));
+
+    log.clear();
+    group.OnClick = [&] {
+        log.push_back("click " + std::to_string(group.ItemIndex()));
+        if (group.ItemIndex() == 0)
+            group.SetItemIndex(1);
+        log.push_back("}");
+    };
+    group.SetItemIndex(0);
+    QCOMPARE(log, (Log{"click 0", "click 1", "}", "}"}));
+    QCOMPARE(group.ItemIndex(), 1);
+}
+
+void ControlsTest::clickingItems()
+{
+    QWidget parent;
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      &parent);
+    group.setGeometry(3, 2, 97, 63);
+    group.SetItemIndex(0);
+    QString seen;
+    group.OnClick = [&] { seen += QString::number(group.ItemIndex()); };
+    parent.show();
+    QTest::mouseClick(group.Item(0), Qt::LeftButton);
+    QTest::mouseClick(group.Item(1), Qt::LeftButton, {}, QPoint(group.Item(1)->width() - 2, 2)); // far right
+    QTest::mouseClick(group.Item(1), Qt::LeftButton);
+    QTest::mouseClick(&group, Qt::LeftButton, {}, QPoint(group.width() / 2, 4)); // the frame
+    QCOMPARE(seen, "1");
+
+    // An error from the click handler is reported; the selection stands.
+    group.OnClick = [] { throw brenvix::EConvertError("bad"); };
+    QTest::mouseClick(group.Item(0), Qt::LeftButton);
+    QCOMPARE(m_reported, (Log{"bad"}));
+    QCOMPARE(group.ItemIndex(), 0);
+}
+
+void ControlsTest::arrowKeysWrap()
+{
+    QWidget parent;
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      &parent);
+    group.SetItemIndex(0);
+    QString seen;
+    group.OnClick = [&] { seen += QString::number(group.ItemIndex()); };
+    const std::pair<Qt::Key, int> presses[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Down, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0},
+        {Qt::Key_Up, 1},   {Qt::Key_Left, 0}, {Qt::Key_Left, 1},
+    };
+    for (const auto& [key, expected] : presses) {
+        QTest::keyClick(group.Item(group.ItemIndex()), key);
+        QCOMPARE(group.ItemIndex(), expected);
+    }
+    QCOMPARE(seen, "1010101");
+}
+
+void ControlsTest::onlySelectedItemIsTabStop()
+{
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      nullptr);
+    const auto tabStop = [&](int i) { return (group.Item(i)->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; };
+    QVERIFY(!tabStop(0) && !tabStop(1));
+    group.SetItemIndex(1);
+    QVERIFY(!tabStop(0) && tabStop(1));
+    group.SetItemIndex(0);
+    QVERIFY(tabStop(0) && !tabStop(1));
+    QCOMPARE(group.focusPolicy(), Qt::NoFocus);
+}
+
+void ControlsTest::itemLayout()
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    parent.show(); // a hidden widget hears of its size only when shown
+    TRadioGroup group(QStringLiteral(" Measurements "), {QStringLiteral("US Standard"), QStringLiteral("Metric")},
+                      &parent);
+    group.show();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    group.setFont(font);
+    if (QFontMetrics(font).height() != 13)
+        QSKIP("DejaVu Sans 8 pt does not have the text height 13 here");
+    group.setGeometry(3, 2, 97, 63);
+    QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 22));
+    QCOMPARE(group.Item(1)->geometry(), QRect(8, 36, 87, 22));
+    group.resize(97, 64); // r = 46: items 23 high, no remainder
+    QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 23));
+    group.resize(97, 66); // r = 48 ... 24 each
+    QCOMPARE(group.Item(1)->geometry(), QRect(8, 38, 87, 24));
+    group.resize(97, 67); // r = 49: remainder 1 adds nothing after div 2
+    QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 24));
+}
+
+void ControlsTest::staticTextSizesToCaption()
+{
+    QWidget parent;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    parent.setFont(font);
+    auto* text = new TStaticText(&parent);
+    text->move(21, 106);
+    text->SetCaption(QStringLiteral("Brenvix"));
+    const QFontMetrics metrics(font);
+    QCOMPARE(text->geometry(),
+             QRect(21, 106, metrics.horizontalAdvance(QStringLiteral("Brenvix")) + 4, metrics.height() + 4));
+    text->SetCaption(QStringLiteral("A longer caption"));
+    QCOMPARE(text->pos(), QPoint(21, 106));
+    QCOMPARE(text->width(), metrics.horizontalAdvance(QStringLiteral("A longer caption")) + 4);
+    QCOMPARE(text->focusPolicy(), Qt::NoFocus);
+}
+
+void ControlsTest::staticTextClick()
+{
+    QWidget parent;
+    parent.resize(200, 50);
+    auto* text = new TStaticText(&parent);
+    text->SetCaption(QStringLiteral("Web site"));
+    int clicks = 0;
+    text->OnClick = [&] { ++clicks; };
+    parent.show();
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::mouseClick(text, Qt::RightButton);
+    QTest::mousePress(text, Qt::LeftButton);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(text->width() + 5, 2)); // released outside
+    QCOMPARE(clicks, 1);
+    text->OnClick = [] { throw std::runtime_error("link failed"); };
+    QTest::mouseClick(text, Qt::LeftButton);
+    QCOMPARE(m_reported, (Log{"link failed"}));
+}
+
+QTEST_MAIN(ControlsTest)
+#include "controls_test.moc"
