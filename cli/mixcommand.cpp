@@ -133,7 +133,7 @@ computed exactly as the Brenvix window computes them. Writes no file.
 
 One conversion (prints what the window's other field would show):
   --ratio N        the mix ratio N:1: a whole number, as typed into the window
-                   (also hexadecimal: $32, x32, 0x32)
+                   (also hexadecimal: $32, x32 or 0x32 for 50)
                      brenvix-mix --ratio 50 --fuel 2          prints 5.12
   --fuel AMOUNT    print the oil for this amount of fuel
                      brenvix-mix --ratio 40 --fuel 5 --units metric    prints 125
@@ -164,7 +164,8 @@ Mix chart (for the workshop wall):
                      brenvix-mix --chart --amounts 1,2.5,5
   --format FORMAT  text (an aligned table, the default) or csv
                      brenvix-mix --chart --format csv > chart.csv
-  --round D        round the oil amounts and percentages to D decimals (0 to 15)
+  --round D        round the computed cells (oil, percentages, totals) to D
+                   decimals, 0 to 15; the fuel amounts stay as given
                      brenvix-mix --chart --round 1
   --totals         add a row with the total mixture volume under each fuel amount
                      brenvix-mix --chart --units metric --totals

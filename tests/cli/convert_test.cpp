@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <locale.h>
+#include <optional>
+
 namespace brenvix::cli {
 namespace {
 
@@ -93,6 +97,41 @@ TEST(Convert, AfterAnErrorTheNextConversionWorks)
     EXPECT_EQ(kExitFailure, RunMix({"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}).status);
     EXPECT_EQ("2.56\n", RunMix({"--ratio", "50", "--fuel", "1"}).out);
     EXPECT_EQ("3.2\n", RunMix({"--ratio", "50", "--fuel", "1", "--units", "imperial"}).out);
+}
+
+// Sets LC_ALL for one test and puts it back afterwards.
+class LocaleSeparator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            m_saved = old;
+    }
+    void TearDown() override
+    {
+        if (m_saved)
+            setenv("LC_ALL", m_saved->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
+{
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5"}).out);
+    EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5", "--separator", ","}).out);
+
+    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    if (german == static_cast<locale_t>(nullptr))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine";
+    freelocale(german);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5"}).out);
+    EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5", "--separator", "."}).out);
 }
 
 } // namespace
