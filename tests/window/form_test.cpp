@@ -1,1 +1,413 @@
-int main(){}
+// The main window on the offscreen platform: what building it gives (controls,
+// names, layout, captions, fonts, window properties), the bindings of its
+// handlers to the calculator, start-up through a stand-in of the
+// application's FormCreate, errors reaching the report, the link and closing.
+
+#include "standincreate.h"
+
+#include "window/sitelink.h"
+#include "window/tgroupbox.h"
+#include "window/tpanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Log = std::vector<std::string>;
+
+class FormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void buildingGivesTheEmptyWindow();
+    void controlsCarryTheirNames();
+    void layout_data();
+    void layout();
+    void captionsAndFonts();
+    void windowIsFixedWithCloseButtonOnly();
+    void linkLooksLikeALink();
+    void accessibleNames();
+
+    void startUp_data();
+    void startUp();
+    void createErrorIsReported();
+    void eachAmountEditConvertsIntoItsPartner_data();
+    void eachAmountEditConvertsIntoItsPartner();
+    void unreadableAmountIsReported();
+    void mathErrorIsReportedAndPartnerConvertsBack();
+    void typingARatioEmptiesTheAmounts();
+    void clickingMetricSwitchesThePairs();
+    void linkClickOpensTheSite();
+    void closeRunsFormClose();
+    void failedCloseKeepsTheWindowOpen();
+
+private:
+    void Start(std::int32_t ratio, std::int32_t measure);
+
+    std::unique_ptr<TForm1> m_form;
+    Log m_reported;
+    std::vector<QUrl> m_opened;
+};
+
+void FormTest::init()
+{
+    m_reported.clear();
+    m_opened.clear();
+    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
+    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    m_form = std::make_unique<TForm1>();
+}
+
+void FormTest::cleanup()
+{
+    m_form.reset();
+    QCOMPARE(Form1, nullptr);
+    brenvix::SetErrorReporter(nullptr);
+    brenvix::SetWebOpener(nullptr);
+}
+
+void FormTest::Start(std::int32_t ratio, std::int32_t measure)
+{
+    m_form->SetLifecycle([=](TForm1& form) { StandInCreate(form, ratio, measure); }, nullptr);
+    m_form->RunCreate();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void FormTest::buildingGivesTheEmptyWindow()
+{
+    TForm1& form = *m_form;
+    QCOMPARE(Form1, &form);
+    QCOMPARE(form.Caption(), "Form1");
+    for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
+        QCOMPARE(edit->Text(), "");
+        QVERIFY(edit->Visible());
+    }
+    QCOMPARE(form.rgMeasure->ItemIndex(), -1);
+    QVERIFY(!form.rgMeasure->Item(0)->isChecked() && !form.rgMeasure->Item(1)->isChecked());
+    QCOMPARE(form.leRatio->MaxLength(), 3);
+    QCOMPARE(form.leFuelGal->MaxLength(), 0);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.focusWidget(), nullptr);
+    QVERIFY(m_reported.empty());
+}
+
+void FormTest::controlsCarryTheirNames()
+{
+    TForm1& form = *m_form;
+    const std::pair<QWidget*, const char*> controls[] = {
+        {form.leFuelGal, "leFuelGal"},   {form.leOilOz, "leOilOz"},       {form.leFuelLit, "leFuelLit"},
+        {form.leOilML, "leOilML"},       {form.leRatio, "leRatio"},       {form.rgMeasure, "rgMeasure"},
+        {form.stRatio, "stRatio"},       {form.pRatio, "pRatio"},         {form.gbFuel, "gbFuel"},
+        {form.gbOil, "gbOil"},           {form.stxCopyright, "stxCopyright"}, {form.stxLink, "stxLink"},
+        {form.stxProduct, "stxProduct"},
+    };
+    for (const auto& [control, name] : controls) {
+        QCOMPARE(control->objectName(), QString::fromLatin1(name));
+        QCOMPARE(form.findChild<QWidget*>(QString::fromLatin1(name)), control);
+    }
+    QCOMPARE(form.objectName(), "Form1");
+    // Parents as the layout nests them.
+    QCOMPARE(form.stRatio->parentWidget(), form.pRatio);
+    QCOMPARE(form.leRatio->parentWidget(), form.pRatio);
+    QCOMPARE(form.leFuelGal->parentWidget(), form.gbFuel);
+    QCOMPARE(form.leFuelLit->parentWidget(), form.gbFuel);
+    QCOMPARE(form.leOilOz->parentWidget(), form.gbOil);
+    QCOMPARE(form.leOilML->parentWidget(), form.gbOil);
+}
+
+void FormTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // width or height -1: sized by the control's text
+    QTest::newRow("rgMeasure") << "rgMeasure" << QRect(3, 2, 97, 63);
+    QTest::newRow("pRatio") << "pRatio" << QRect(3, 70, 97, 29);
+    QTest::newRow("stRatio") << "stRatio" << QRect(5, 7, -1, 17);
+    QTest::newRow("leRatio") << "leRatio" << QRect(48, 4, 29, 21);
+    QTest::newRow("gbFuel") << "gbFuel" << QRect(105, 2, 149, 46);
+    QTest::newRow("leFuelLit") << "leFuelLit" << QRect(6, 18, 90, 21);
+    QTest::newRow("leFuelGal") << "leFuelGal" << QRect(6, 18, 90, 21);
+    QTest::newRow("gbOil") << "gbOil" << QRect(105, 53, 149, 46);
+    QTest::newRow("leOilOz") << "leOilOz" << QRect(6, 18, 90, 21);
+    QTest::newRow("leOilML") << "leOilML" << QRect(6, 18, 90, 21);
+    QTest::newRow("stxCopyright") << "stxCopyright" << QRect(84, 106, -1, 17);
+    QTest::newRow("stxLink") << "stxLink" << QRect(173, 106, -1, 17);
+    QTest::newRow("stxProduct") << "stxProduct" << QRect(21, 106, -1, 17);
+}
+
+void FormTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    if (m_form->LayoutScale() != 1.0)
+        QSKIP("The window font's text height is not 13 here; the layout is scaled");
+    m_form->show(); // hidden widgets hear of their sizes only when shown
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->size(), QSize(258, 125));
+
+    auto* control = m_form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    if (auto* text = qobject_cast<TStaticText*>(control))
+        geometry.setWidth(QFontMetrics(text->font()).horizontalAdvance(text->Caption()) + 4);
+    QCOMPARE(control->geometry(), geometry);
+
+    if (auto* edit = qobject_cast<TLabeledEdit*>(control)) {
+        const QLabel* label = edit->EditLabel();
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+        QCOMPARE(label->pos(),
+                 QPoint(geometry.right() + 1 + 3, geometry.top() + (geometry.height() - label->height()) / 2));
+    }
+    if (name == "rgMeasure") {
+        QCOMPARE(m_form->rgMeasure->Item(0)->geometry(), QRect(8, 14, 87, 22));
+        QCOMPARE(m_form->rgMeasure->Item(1)->geometry(), QRect(8, 36, 87, 22));
+    }
+}
+
+void FormTest::captionsAndFonts()
+{
+    TForm1& form = *m_form;
+    QCOMPARE(form.rgMeasure->title(), " Measurements ");
+    QCOMPARE(form.rgMeasure->Item(0)->text(), "US Standard");
+    QCOMPARE(form.rgMeasure->Item(1)->text(), "Metric");
+    QCOMPARE(form.gbFuel->title(), " Fuel Amount ");
+    QCOMPARE(form.gbOil->title(), " Oil Amount ");
+    QCOMPARE(form.stRatio->Caption(), "RATIO");
+    QVERIFY(form.stRatio->alignment() & Qt::AlignHCenter);
+    QCOMPARE(form.leRatio->EditLabel()->text(), ":1");
+    QCOMPARE(form.leFuelGal->EditLabel()->text(), "US GAL.");
+    QCOMPARE(form.leFuelLit->EditLabel()->text(), "LITERS");
+    QCOMPARE(form.leOilOz->EditLabel()->text(), "US OZ.");
+    QCOMPARE(form.leOilML->EditLabel()->text(), "mL / cc");
+    QCOMPARE(form.stxProduct->Caption(), "Brenvix");
+    QCOMPARE(form.stxCopyright->Caption(), brenvix::CreditLine());
+    QCOMPARE(form.stxLink->Caption(), brenvix::SiteName());
+
+    QCOMPARE(QFontInfo(form.font()).family(), "DejaVu Sans");
+    QCOMPARE(form.font().pointSize(), 8);
+    QCOMPARE(form.leFuelGal->font(), form.font());
+    QCOMPARE(form.leRatio->EditLabel()->font().pointSize(), 10);
+    QCOMPARE(QFontMetrics(form.font()).height() / 13.0, form.LayoutScale());
+}
+
+void FormTest::windowIsFixedWithCloseButtonOnly()
+{
+    TForm1& form = *m_form;
+    QVERIFY(form.isWindow());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.size(), form.minimumSize());
+}
+
+void FormTest::linkLooksLikeALink()
+{
+    TForm1& form = *m_form;
+    QCOMPARE(form.stxLink->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(form.stxLink->foregroundRole(), QPalette::Link);
+    QVERIFY(!form.stxLink->font().underline());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.stxLink, form.stxCopyright, form.stxProduct, form.stRatio,
+                                                      form.pRatio, form.gbFuel, form.gbOil, form.rgMeasure})
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+}
+
+void FormTest::accessibleNames()
+{
+    TForm1& form = *m_form;
+    QCOMPARE(form.leFuelGal->accessibleName(), "US GAL.");
+    QCOMPARE(form.leOilOz->accessibleName(), "US OZ.");
+    QCOMPARE(form.leFuelLit->accessibleName(), "LITERS");
+    QCOMPARE(form.leOilML->accessibleName(), "mL / cc");
+    QCOMPARE(form.leRatio->accessibleName(), "RATIO");
+}
+
+void FormTest::startUp_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("ratioText");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first start") << 32 << 0 << "32" << 0;
+    QTest::newRow("metric") << 40 << 1 << "40" << 1;
+    QTest::newRow("measure above range") << 40 << 5 << "40" << 1;
+    QTest::newRow("measure -1") << 40 << -1 << "40" << 1;
+    QTest::newRow("measure far below") << 40 << -7 << "40" << 1;
+    QTest::newRow("four-digit ratio shown whole") << 1000 << 0 << "1000" << 0;
+    QTest::newRow("negative ratio") << -50 << 0 << "-50" << 0;
+}
+
+void FormTest::startUp()
+{
+    QFETCH(int, ratio);
+    QFETCH(int, measure);
+    QFETCH(QString, ratioText);
+    QFETCH(int, index);
+    Start(ratio, measure);
+    TForm1& form = *m_form;
+    QCOMPARE(form.Caption(), "Brenvix");
+    QCOMPARE(form.leRatio->text(), ratioText);
+    QCOMPARE(form.rgMeasure->ItemIndex(), index);
+    QCOMPARE(form.leFuelGal->Visible(), index == 0);
+    QCOMPARE(form.leOilOz->Visible(), index == 0);
+    QCOMPARE(form.leFuelLit->Visible(), index == 1);
+    QCOMPARE(form.leOilML->Visible(), index == 1);
+    QCOMPARE(form.leFuelGal->EditLabel()->isVisible(), index == 0);
+    QCOMPARE(form.leOilML->EditLabel()->isVisible(), index == 1);
+    for (TLabeledEdit* edit : {form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML})
+        QCOMPARE(edit->Text(), "");
+    QVERIFY(m_reported.empty());
+}
+
+void FormTest::createErrorIsReported()
+{
+    m_form->SetLifecycle(
+        [](TForm1& form) {
+            form.leRatio->SetText("32");
+            throw std::runtime_error("creation failed");
+        },
+        nullptr);
+    m_form->RunCreate();
+    QCOMPARE(m_reported, (Log{"creation failed"}));
+    QCOMPARE(m_form->leRatio->Text(), "32"); // what it did before stays done
+}
+
+void FormTest::eachAmountEditConvertsIntoItsPartner_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("typedInto");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("gallons to ounces") << 0 << "leFuelGal" << "2" << "leOilOz" << "5.12";
+    QTest::newRow("ounces to gallons") << 0 << "leOilOz" << "2.56" << "leFuelGal" << "1";
+    QTest::newRow("liters to millilitres") << 1 << "leFuelLit" << "5" << "leOilML" << "100";
+    QTest::newRow("millilitres to liters") << 1 << "leOilML" << "125" << "leFuelLit" << "6.25";
+}
+
+void FormTest::eachAmountEditConvertsIntoItsPartner()
+{
+    QFETCH(int, measure);
+    QFETCH(QString, typedInto);
+    QFETCH(QString, typed);
+    QFETCH(QString, partner);
+    QFETCH(QString, result);
+    Start(50, measure);
+    auto* edit = m_form->findChild<TLabeledEdit*>(typedInto);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(m_form->findChild<TLabeledEdit*>(partner)->text(), result);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(m_form->findChild<TLabeledEdit*>(partner)->text(), "");
+    QVERIFY(m_reported.empty());
+}
+
+void FormTest::unreadableAmountIsReported()
+{
+    Start(50, 0);
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("x"));
+    QCOMPARE(m_reported, (Log{"'2x' is not a valid floating point value"}));
+    QCOMPARE(m_form->leFuelGal->text(), "2x");
+    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QTest::keyClick(m_form->leFuelGal, Qt::Key_Backspace);
+    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QCOMPARE(m_reported.size(), 1u);
+}
+
+void FormTest::mathErrorIsReportedAndPartnerConvertsBack()
+{
+    Start(0, 0);
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("1"));
+    QCOMPARE(m_reported, (Log{"Floating point division by zero"}));
+    QTest::keyClicks(m_form->leOilOz, QStringLiteral("3"));
+    QCOMPARE(m_form->leFuelGal->text(), "0");
+    QCOMPARE(m_reported.size(), 1u);
+}
+
+void FormTest::typingARatioEmptiesTheAmounts()
+{
+    Start(50, 0);
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    m_form->leRatio->selectAll();
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("4"));
+    QCOMPARE(m_form->leFuelGal->text(), "");
+    QCOMPARE(m_form->leOilOz->text(), "");
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("000"));
+    QCOMPARE(m_form->leRatio->text(), "400");
+    QCOMPARE(m_form->Calculator().CurrentRatio, 50); // committed only on leaving the field
+}
+
+void FormTest::clickingMetricSwitchesThePairs()
+{
+    Start(50, 0);
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QTest::mouseClick(m_form->rgMeasure->Item(1), Qt::LeftButton);
+    QCOMPARE(m_form->rgMeasure->ItemIndex(), 1);
+    QVERIFY(!m_form->leFuelGal->isVisible() && !m_form->leFuelGal->EditLabel()->isVisible());
+    QVERIFY(m_form->leFuelLit->isVisible() && m_form->leOilML->EditLabel()->isVisible());
+    QTest::mouseClick(m_form->rgMeasure->Item(0), Qt::LeftButton);
+    QCOMPARE(m_form->leFuelGal->text(), "");
+    QCOMPARE(m_form->leOilOz->text(), "");
+    QVERIFY(m_form->leOilOz->isVisible() && !m_form->leOilML->isVisible());
+}
+
+void FormTest::linkClickOpensTheSite()
+{
+    Start(50, 0);
+    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(brenvix::SiteAddress())}));
+    QTest::mouseClick(m_form->stxCopyright, Qt::LeftButton);
+    QTest::mouseClick(m_form->stxProduct, Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 1u);
+    QVERIFY(m_reported.empty());
+}
+
+void FormTest::closeRunsFormClose()
+{
+    std::vector<TCloseAction> seen;
+    m_form->SetLifecycle(nullptr, [&](TForm1&, TCloseAction& action) { seen.push_back(action); });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(m_form->close());
+    QCOMPARE(seen, std::vector<TCloseAction>{TCloseAction::caHide});
+    QVERIFY(!m_form->isVisible());
+
+    // A close handler that sets caNone keeps the window open.
+    m_form->SetLifecycle(nullptr, [](TForm1&, TCloseAction& action) { action = TCloseAction::caNone; });
+    m_form->show();
+    QVERIFY(!m_form->close());
+    QVERIFY(m_form->isVisible());
+}
+
+void FormTest::failedCloseKeepsTheWindowOpen()
+{
+    Start(50, 0);
+    int attempts = 0;
+    m_form->SetLifecycle(nullptr, [&](TForm1&, TCloseAction&) {
+        if (++attempts == 1)
+            throw std::runtime_error("Unable to write to /x/brenvix.INI");
+    });
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_reported, (Log{"Unable to write to /x/brenvix.INI"}));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QVERIFY(m_form->close()); // the next close runs the whole handler again
+    QCOMPARE(attempts, 2);
+}
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
