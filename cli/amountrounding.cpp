@@ -54,7 +54,7 @@ std::string RoundAmountText(std::string_view text, int decimals, std::string_vie
     for (long k = static_cast<long>(digits.size()); k < pointAt; ++k)
         whole += '0';
     if (whole.empty())
-        whole = "0";
+        whole.push_back('0');
 
     const auto kept = static_cast<std::size_t>(decimals);
     const bool roundUp = fraction.size() > kept && fraction[kept] >= '5';
