@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # a private display for the window tests
-    xvfb xauth openbox xdotool x11-utils
+    xvfb xauth openbox xdotool xclip x11-utils
     # settings-file fault tests: strace for fault injection, chattr, setpriv
     strace e2fsprogs util-linux
 )

@@ -16,10 +16,15 @@ cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    [ -n "${runtime_dir:-}" ] && rm -rf "$runtime_dir"
 }
 trap cleanup EXIT
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
+# Qt wants a private runtime directory; give it one rather than a warning.
+runtime_dir=$(mktemp -d)
+chmod 0700 "$runtime_dir"
+export XDG_RUNTIME_DIR="$runtime_dir"
 
 for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break

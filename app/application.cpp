@@ -1,0 +1,90 @@
+#include "app/application.h"
+
+#include "app/errorbox.h"
+#include "app/lifecycle.h"
+#include "calculator/decimalseparator.h"
+#include "calculator/extended.h"
+#include "window/errorreport.h"
+#include "window/tform1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brenvix {
+namespace {
+
+// Re-reads the decimal separator when the desktop announces a change of the
+// locale settings.
+class LocaleWatcher : public QObject {
+public:
+    explicit LocaleWatcher(TForm1& form) : m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange && watched == qApp)
+            m_form.Calculator().SetDecimalSeparator(ReadLocaleDecimalSeparator());
+        return false;
+    }
+
+private:
+    TForm1& m_form;
+};
+
+// SIGTERM (and the end of the session, which arrives as SIGTERM or SIGHUP)
+// ends the event loop without a close request, so nothing is written: the
+// settings file keeps what it held. The signal handler only writes a byte
+// into a pipe; the event loop picks it up.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void EndOnTerminationSignals(QObject* parent)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+} // namespace
+
+int RunApplication(char* programName)
+{
+    extended::ResetFloatingPointMode();
+    const std::string separator = ReadLocaleDecimalSeparator();
+
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    QApplication application(argc, argv);
+    EndOnTerminationSignals(&application);
+    SetErrorReporter(ShowErrorBox);
+
+    TForm1 form;
+    form.Calculator().SetDecimalSeparator(separator);
+    LocaleWatcher localeWatcher(form);
+    application.installEventFilter(&localeWatcher);
+    form.SetLifecycle(FormCreate, FormClose);
+    form.RunCreate();
+
+    form.show();
+    application.exec();
+    return 0;
+}
+
+} // namespace brenvix

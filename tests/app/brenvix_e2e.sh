@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Drives the real brenvix binary as a user would, with xdotool on the X
+# display of tools/with-display.sh, and checks what the settings file holds.
+# Each case copies the binary into a fresh temporary directory, so that its
+# settings file (brenvix.INI beside it) lands there.
+#   usage: brenvix_e2e.sh <path to brenvix>
+set -uo pipefail
+
+binary=$(readlink -f "$1")
+if [ -z "${DISPLAY:-}" ]; then
+    echo "SKIP: no X display (run under tools/with-display.sh)"
+    exit 77
+fi
+for tool in xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+    chattr -i "$scratch"/*/brenvix.INI 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+expect_eq() { # expected actual what
+    [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
+}
+
+new_dir() {
+    local dir
+    dir=$(mktemp -d "$scratch/case.XXXX")
+    cp "$binary" "$dir/brenvix"
+    echo "$dir"
+}
+
+# The visible windows titled "Brenvix" of a process, oldest first.
+windows_of() {
+    xdotool search --onlyvisible --pid "$1" --name '^Brenvix$' 2>/dev/null
+}
+
+# Starts the program in $1; sets $pid and $wid.
+start() {
+    "$1/brenvix" &
+    pid=$!
+    pids+=("$pid")
+    wid=
+    for _ in $(seq 100); do
+        wid=$(windows_of "$pid" | head -n 1)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { fail "no window appeared"; return 1; }
+    xdotool windowactivate --sync "$wid" 2>/dev/null
+    sleep 0.3
+}
+
+keys() { # window keys...
+    local w=$1
+    shift
+    xdotool windowactivate --sync "$w" 2>/dev/null
+    xdotool key --clearmodifiers --delay 60 "$@"
+    sleep 0.2
+}
+
+type_text() { # window text
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    xdotool type --delay 60 "$2"
+    sleep 0.2
+}
+
+# Waits up to 5 s for process $1 to end and sets $code to its exit code, or
+# to "running". Not in a subshell: only this shell can collect its children.
+wait_exit() {
+    code=running
+    for _ in $(seq 50); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            code=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# The ratio field's text, read through the clipboard: from the first focus
+# (the selected unit item), Tab selects the ratio field's whole text.
+ratio_text() { # window
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    printf '' | xclip -selection clipboard
+    keys "$1" Tab ctrl+c
+    xclip -o -selection clipboard 2>/dev/null
+    keys "$1" shift+Tab
+}
+
+ini() { cat "$1/brenvix.INI" 2>/dev/null || echo "(none)"; }
+
+three_lines() { printf '[Defaults]\nMeasure=%s\nRatio=%s\n' "$1" "$2"; }
+
+echo "== first start: defaults, no file until the first close"
+dir=$(new_dir)
+start "$dir"
+expect_eq "Brenvix" "$(xdotool getwindowname "$wid")" "caption"
+expect_eq "32" "$(ratio_text "$wid")" "ratio field"
+expect_eq "(none)" "$(ini "$dir")" "settings file before close"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+expect_eq "$(three_lines 0 32)" "$(ini "$dir")" "settings file after close"
+
+echo "== the focus starts on the selected unit item"
+dir=$(new_dir)
+start "$dir"
+keys "$wid" Down # from "US Standard", Down selects "Metric"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+expect_eq "$(three_lines 1 32)" "$(ini "$dir")" "Down from US Standard selects Metric"
+
+echo "== stored values"
+while read -r measure ratio saved_measure; do
+    dir=$(new_dir)
+    three_lines "$measure" "$ratio" >"$dir/brenvix.INI"
+    start "$dir" || continue
+    expect_eq "$ratio" "$(ratio_text "$wid")" "ratio field for stored Ratio=$ratio"
+    keys "$wid" alt+F4
+    wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+    expect_eq "$(three_lines "$saved_measure" "$ratio")" "$(ini "$dir")" "stored Measure=$measure Ratio=$ratio"
+done <<'CASES'
+1 40 1
+-1 40 1
+7 40 1
+0 1000 0
+0 0 0
+CASES
+
+echo "== a ratio typed but not confirmed is not saved; a confirmed one is"
+dir=$(new_dir)
+start "$dir"
+keys "$wid" Tab
+type_text "$wid" "40"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+expect_eq "$(three_lines 0 32)" "$(ini "$dir")" "unconfirmed ratio"
+start "$dir"
+keys "$wid" Tab
+type_text "$wid" "40"
+keys "$wid" Tab
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+expect_eq "$(three_lines 0 40)" "$(ini "$dir")" "confirmed ratio"
+
+echo "== a read-only settings file: the error, the window stays, then a save"
+dir=$(new_dir)
+three_lines 0 50 >"$dir/brenvix.INI"
+chmod 0444 "$dir/brenvix.INI"
+start "$dir"
+keys "$wid" Down alt+F4
+sleep 0.5
+expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
+keys "$(windows_of "$pid" | tail -n 1)" Return
+sleep 0.3
+expect_eq running "$(kill -0 "$pid" 2>/dev/null && echo running)" "still running after OK"
+expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone"
+expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged"
+chmod 0644 "$dir/brenvix.INI"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code once writable"
+expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
+
+echo "== a settings file that cannot be written: close without saving"
+dir=$(new_dir)
+three_lines 0 50 >"$dir/brenvix.INI"
+chmod 0444 "$dir/brenvix.INI"
+start "$dir"
+keys "$wid" Down alt+F4
+sleep 0.5
+box=$(windows_of "$pid" | tail -n 1)
+keys "$box" Tab space # from OK to "Close without saving"
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code without saving"
+expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged"
+
+echo "== two instances: the one closed last decides"
+dir=$(new_dir)
+start "$dir"
+first_pid=$pid first_wid=$wid
+start "$dir"
+second_pid=$pid second_wid=$wid
+keys "$first_wid" Tab
+type_text "$first_wid" "40"
+keys "$first_wid" Tab alt+F4
+wait_exit "$first_pid"
+expect_eq 0 "$code" "first exit code"
+expect_eq "$(three_lines 0 40)" "$(ini "$dir")" "after the first close"
+keys "$second_wid" Down alt+F4
+wait_exit "$second_pid"
+expect_eq 0 "$code" "second exit code"
+expect_eq "$(three_lines 1 32)" "$(ini "$dir")" "after the second close"
+
+echo "== SIGTERM ends the program without writing"
+dir=$(new_dir)
+start "$dir"
+keys "$wid" Down
+kill -TERM "$pid"
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+expect_eq "(none)" "$(ini "$dir")" "nothing written"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all end-to-end cases passed"

@@ -1,0 +1,302 @@
+// The lifecycle in-process: FormCreate filling a freshly built window from
+// the settings file beside the executable, typing into it, FormClose writing
+// the file back, and the error box of a close that cannot write.
+//
+// The settings file lives beside the running executable, so main() first
+// copies this test program into a private temporary directory and runs the
+// copy; every test then works on <that directory>/lifecycle_test.INI.
+
+#include "app/errorbox.h"
+#include "app/lifecycle.h"
+#include "settings/settingspath.h"
+#include "window/errorreport.h"
+#include "window/tlabelededit.h"
+#include "window/tradiogroup.h"
+
+#include "../window/modalwatchdog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SettingsPath() { return brenvix::SettingsFilePath(brenvix::RunningExecutablePath()); }
+
+void WriteSettings(const std::string& content)
+{
+    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string ReadSettings()
+{
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    if (!in)
+        return "(none)";
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+QString Three(int measure, int ratio)
+{
+    return QStringLiteral("[Defaults]\nMeasure=%1\nRatio=%2\n").arg(measure).arg(ratio);
+}
+
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartUsesTheDefaultsAndCreatesNothing();
+    void storedValues_data();
+    void storedValues();
+    void typedFuelConvertsIntoOil();
+    void unconfirmedRatioIsNotSaved();
+    void confirmedRatioIsSaved();
+    void readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved();
+    void closeWithoutSavingEndsWithoutWriting();
+    void closeAfterASuccessfulCloseWritesNothing();
+    void otherLinesOfTheFileSurviveAClose();
+
+private:
+    void Create();
+
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
+};
+
+void LifecycleTest::init()
+{
+    fs::remove(SettingsPath());
+    brenvix::SetErrorReporter(brenvix::ShowErrorBox);
+    m_watchdog = std::make_unique<ModalWatchdog>();
+}
+
+void LifecycleTest::cleanup()
+{
+    m_form.reset();
+    IniFile.reset();
+    QCOMPARE(m_watchdog->Unexpected(), 0);
+    m_watchdog.reset();
+    chmod(SettingsPath().c_str(), 0644);
+    fs::remove(SettingsPath());
+    brenvix::SetErrorReporter(nullptr);
+}
+
+void LifecycleTest::Create()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->SetLifecycle(brenvix::FormCreate, brenvix::FormClose);
+    m_form->RunCreate();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void LifecycleTest::firstStartUsesTheDefaultsAndCreatesNothing()
+{
+    Create();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Brenvix"));
+    QCOMPARE(brenvix::ApplicationTitle(), QStringLiteral("Brenvix"));
+    QCOMPARE(m_form->leRatio->text(), QStringLiteral("32"));
+    QCOMPARE(m_form->rgMeasure->ItemIndex(), 0);
+    QVERIFY(m_form->leFuelGal->isVisible() && m_form->leOilOz->isVisible());
+    QVERIFY(!m_form->leFuelLit->isVisible() && !m_form->leOilML->isVisible());
+    for (TLabeledEdit* edit : {m_form->leFuelGal, m_form->leOilOz, m_form->leFuelLit, m_form->leOilML})
+        QVERIFY(edit->text().isEmpty());
+    QCOMPARE(ReadSettings(), std::string("(none)"));
+
+    QVERIFY(m_form->close());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 32));
+}
+
+void LifecycleTest::storedValues_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("ratioText");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("metric") << Three(1, 40) << "40" << 1 << Three(1, 40);
+    QTest::newRow("measure -1") << Three(-1, 40) << "40" << 1 << Three(1, 40);
+    QTest::newRow("measure 7") << Three(7, 40) << "40" << 1 << Three(1, 40);
+    QTest::newRow("ratio 1000") << Three(0, 1000) << "1000" << 0 << Three(0, 1000);
+    QTest::newRow("ratio 0") << Three(0, 0) << "0" << 0 << Three(0, 0);
+    QTest::newRow("negative ratio") << Three(0, -7) << "-7" << 0 << Three(0, -7);
+    QTest::newRow("hex ratio") << QStringLiteral("[Defaults]\nRatio=$28\n") << "40" << 0
+                               << QStringLiteral("[Defaults]\nRatio=40\nMeasure=0\n");
+    QTest::newRow("not a number") << QStringLiteral("[Defaults]\nRatio=forty\nMeasure=x\n") << "32" << 0
+                                  << QStringLiteral("[Defaults]\nRatio=32\nMeasure=0\n");
+}
+
+void LifecycleTest::storedValues()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, ratioText);
+    QFETCH(int, index);
+    QFETCH(QString, saved);
+
+    WriteSettings(file.toStdString());
+    Create();
+    QCOMPARE(m_form->leRatio->text(), ratioText);
+    QCOMPARE(m_form->rgMeasure->ItemIndex(), index);
+    QCOMPARE(m_form->leFuelLit->isVisible(), index == 1);
+    QCOMPARE(m_form->leFuelGal->isVisible(), index == 0);
+    QVERIFY(m_form->close());
+    QCOMPARE(QString::fromStdString(ReadSettings()), saved);
+}
+
+void LifecycleTest::typedFuelConvertsIntoOil()
+{
+    WriteSettings(Three(0, 50).toStdString());
+    Create();
+    QTest::keyClicks(m_form->leFuelGal, "2");
+    QCOMPARE(m_form->leOilOz->text(), QStringLiteral("5.12"));
+}
+
+void LifecycleTest::unconfirmedRatioIsNotSaved()
+{
+    Create();
+    m_form->leRatio->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m_form->leRatio, "40");
+    QCOMPARE(m_form->leRatio->text(), QStringLiteral("40"));
+    QVERIFY(m_form->close());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 32));
+}
+
+void LifecycleTest::confirmedRatioIsSaved()
+{
+    Create();
+    m_form->leRatio->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m_form->leRatio, "40");
+    m_form->leFuelGal->setFocus(Qt::TabFocusReason); // leaving the field commits
+    QCOMPARE(m_form->Calculator().CurrentRatio, 40);
+    QVERIFY(m_form->close());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 40));
+}
+
+void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
+{
+    WriteSettings(Three(0, 50).toStdString());
+    chmod(SettingsPath().c_str(), 0444);
+    Create();
+    m_form->rgMeasure->SetItemIndex(1);
+
+    QString title, text;
+    QStringList buttons;
+    m_watchdog->Expect([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text().remove('&');
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_watchdog->Handled(), 1);
+    QCOMPARE(title, QStringLiteral("Brenvix"));
+    QCOMPARE(text, QString::fromStdString("Unable to write to " + SettingsPath() + "."));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Close without saving", "OK"}));
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
+    QVERIFY(IniFile != nullptr);
+
+    // Still usable, and the next close tries both writes again.
+    QTest::keyClicks(m_form->leFuelLit, "5");
+    QCOMPARE(m_form->leOilML->text(), QStringLiteral("100"));
+    chmod(SettingsPath().c_str(), 0644);
+    QVERIFY(m_form->close());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(1, 50));
+    QVERIFY(IniFile == nullptr);
+}
+
+void LifecycleTest::closeWithoutSavingEndsWithoutWriting()
+{
+    WriteSettings(Three(0, 50).toStdString());
+    chmod(SettingsPath().c_str(), 0444);
+    Create();
+    m_form->rgMeasure->SetItemIndex(1);
+    m_watchdog->Expect([](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text().remove('&') == "Close without saving")
+                button->click();
+        }
+    });
+    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(m_watchdog->Handled(), 1);
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
+}
+
+void LifecycleTest::closeAfterASuccessfulCloseWritesNothing()
+{
+    Create();
+    QVERIFY(m_form->close());
+    fs::remove(SettingsPath());
+    TCloseAction action = TCloseAction::caHide;
+    brenvix::FormClose(*m_form, action);
+    QCOMPARE(ReadSettings(), std::string("(none)"));
+    QCOMPARE(action, TCloseAction::caHide);
+}
+
+void LifecycleTest::otherLinesOfTheFileSurviveAClose()
+{
+    const std::string before = "; mixer settings\r\n[Window]\r\nLeft=10\r\n[Defaults]\r\nRatio = 40\r\nOther=1\r\n";
+    WriteSettings(before);
+    Create();
+    QVERIFY(m_form->close());
+    QCOMPARE(ReadSettings(),
+             std::string("; mixer settings\r\n[Window]\r\nLeft=10\r\n[Defaults]\r\nRatio = 40\r\nOther=1\r\n"
+                         "Measure=0\r\n"));
+}
+
+// Runs the tests from a copy of this program in a private directory, so that
+// the settings file beside the executable is the test's own.
+int main(int argc, char** argv)
+{
+    if (std::getenv("BRENVIX_LIFECYCLE_TEST_COPY") == nullptr) {
+        char pattern[] = "/tmp/brenvix-lifecycle-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        if (dir == nullptr)
+            return 1;
+        const fs::path copy = fs::path(dir) / "lifecycle_test";
+        fs::copy_file(brenvix::RunningExecutablePath(), copy);
+        setenv("BRENVIX_LIFECYCLE_TEST_COPY", dir, 1);
+        const std::string command = "'" + copy.string() + "'";
+        std::string arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments += " '" + std::string(argv[i]) + "'";
+        const int status = std::system((command + arguments).c_str());
+        fs::remove_all(dir);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+    QApplication application(argc, argv);
+    LifecycleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "lifecycle_test.moc"
