@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 
@@ -284,11 +285,20 @@ bool TForm1::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     if (m_centrePending && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) &&
-        frameGeometry().size() != size()) {
+        !FrameMargins().isNull()) {
         m_centrePending = false;
         CentreOnScreen();
     }
     return result;
+}
+
+QMargins TForm1::FrameMargins() const
+{
+    // Asked of the window system each time: QWidget's own copy is refreshed
+    // only by the next move or resize, and may still hold the empty frame of
+    // the moment before the window manager framed the window.
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
 }
 
 void TForm1::CentreOnScreen()
@@ -297,7 +307,7 @@ void TForm1::CentreOnScreen()
     if (!target)
         return;
     const QRect area = target->geometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size().grownBy(FrameMargins());
     const int left = std::max(0, (area.width() - outer.width()) / 2);
     const int top = std::max(0, (area.height() - outer.height()) / 2);
     move(area.x() + left, area.y() + top);

@@ -11,6 +11,7 @@
 
 #include "calculator/mixcalculator.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
@@ -102,6 +103,7 @@ private:
     void SetTabOrder();
     int Scaled(int pixels) const;
     void CentreOnScreen();
+    QMargins FrameMargins() const;
     // Enter and exit notifications stop once a close is under way: closing
     // runs no exit handler of the focused edit.
     void BindEdit(TLabeledEdit* edit, void (TForm1::*enter)(QObject*), void (TForm1::*change)(QObject*),

@@ -1,0 +1,425 @@
+// Focus, activation and the enter and exit notifications, on a real X display
+// with a window manager (run through on-private-display.sh, never on the
+// user's own display): the tab cycles of both unit systems, the arrow keys of
+// the unit selector, select-all on keyboard focus, the order of exit and
+// enter, and every case that must move no focus and notify nothing.
+
+#include "modalwatchdog.h"
+#include "standincreate.h"
+
+#include "window/sitelink.h"
+#include "window/tgroupbox.h"
+#include "window/tpanel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Log = std::vector<std::string>;
+
+class FocusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstFocusIsTheSelectedItem_data();
+    void firstFocusIsTheSelectedItem();
+    void tabCycle_data();
+    void tabCycle();
+    void shiftTabFromRatioEntersNothing();
+    void arrowsMoveAndSelectWrapping();
+    void tabSelectsAllAndPressDoesNot();
+    void exitCompletesBeforeEnter();
+    void pressInFocusedEditNotifiesNothing();
+    void clicksOnControlsThatTakeNoFocus();
+    void linkClickLeavesTheFocus();
+    void messageBoxOpensAndClosesWithoutEnterOrExit();
+    void contextMenuNotifiesOnlyTheFocusMove();
+    void switchingWindowsNotifiesNothing();
+    void closingRunsNoExit();
+    void windowIsCentredAndFixed();
+
+private:
+    void Start(std::int32_t measure);
+    void Tab(bool forwards = true);
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
+    Log m_log;
+    Log m_reported;
+    std::vector<QUrl> m_opened;
+};
+
+void FocusTest::init()
+{
+    m_log.clear();
+    m_reported.clear();
+    m_opened.clear();
+    m_watchdog = std::make_unique<ModalWatchdog>();
+    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
+    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    m_form = std::make_unique<TForm1>();
+}
+
+void FocusTest::cleanup()
+{
+    m_form.reset();
+    QCOMPARE(m_watchdog->Unexpected(), 0);
+    m_watchdog.reset();
+    brenvix::SetErrorReporter(nullptr);
+    brenvix::SetWebOpener(nullptr);
+}
+
+// Starts the window with the ratio 50 and the given unit system, logs every
+// enter, exit and click notification the controls deliver, shows the window
+// and waits until it is active.
+void FocusTest::Start(std::int32_t measure)
+{
+    TForm1& form = *m_form;
+    form.SetLifecycle([measure](TForm1& f) { StandInCreate(f, 50, measure); }, nullptr);
+    form.RunCreate();
+    for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
+        const std::string name = edit->objectName().toStdString();
+        edit->OnEnter = [this, name, inner = edit->OnEnter] {
+            m_log.push_back(name + "Enter");
+            inner();
+        };
+        edit->OnExit = [this, name, inner = edit->OnExit] {
+            m_log.push_back(name + "Exit");
+            inner();
+        };
+    }
+    form.rgMeasure->OnClick = [this, inner = form.rgMeasure->OnClick] {
+        m_log.push_back("rgMeasureClick");
+        inner();
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+void FocusTest::Tab(bool forwards)
+{
+    QWidget* focus = Focus();
+    QVERIFY(focus);
+    if (forwards)
+        QTest::keyClick(focus, Qt::Key_Tab);
+    else
+        QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+void FocusTest::firstFocusIsTheSelectedItem_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::newRow("US Standard") << 0;
+    QTest::newRow("Metric") << 1;
+}
+
+void FocusTest::firstFocusIsTheSelectedItem()
+{
+    QFETCH(int, measure);
+    Start(measure);
+    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(measure));
+    QVERIFY(m_log.empty());
+}
+
+void FocusTest::tabCycle_data()
+{
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<bool>("forwards");
+    QTest::addColumn<QStringList>("focusAfterEachTab");
+    QTest::addColumn<Log>("log");
+    QTest::newRow("US, Tab") << 0 << true << QStringList{"leRatio", "leFuelGal", "leOilOz", "US Standard"}
+                             << Log{"leRatioEnter", "leRatioExit", "leFuelGalEnter", "leFuelGalExit",
+                                    "leOilOzEnter", "leOilOzExit"};
+    QTest::newRow("US, Shift+Tab") << 0 << false << QStringList{"leOilOz", "leFuelGal", "leRatio", "US Standard"}
+                                   << Log{"leOilOzEnter", "leOilOzExit", "leFuelGalEnter", "leFuelGalExit",
+                                          "leRatioEnter", "leRatioExit"};
+    QTest::newRow("Metric, Tab") << 1 << true << QStringList{"leRatio", "leFuelLit", "leOilML", "Metric"}
+                                 << Log{"leRatioEnter", "leRatioExit", "leFuelLitEnter", "leFuelLitExit",
+                                        "leOilMLEnter", "leOilMLExit"};
+    QTest::newRow("Metric, Shift+Tab") << 1 << false << QStringList{"leOilML", "leFuelLit", "leRatio", "Metric"}
+                                       << Log{"leOilMLEnter", "leOilMLExit", "leFuelLitEnter", "leFuelLitExit",
+                                              "leRatioEnter", "leRatioExit"};
+}
+
+void FocusTest::tabCycle()
+{
+    QFETCH(int, measure);
+    QFETCH(bool, forwards);
+    QFETCH(QStringList, focusAfterEachTab);
+    QFETCH(Log, log);
+    Start(measure);
+    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(measure));
+    for (const QString& expected : focusAfterEachTab) {
+        Tab(forwards);
+        QWidget* focus = Focus();
+        QVERIFY(focus);
+        const auto* item = qobject_cast<QRadioButton*>(focus);
+        QCOMPARE(item ? item->text() : focus->objectName(), expected);
+    }
+    QCOMPARE(m_log, log);
+}
+
+void FocusTest::shiftTabFromRatioEntersNothing()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    m_log.clear();
+    Tab(false);
+    QCOMPARE(Focus(), m_form->rgMeasure->Item(0));
+    QCOMPARE(m_log, Log{"leRatioExit"});
+}
+
+void FocusTest::arrowsMoveAndSelectWrapping()
+{
+    Start(0);
+    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(0));
+    const std::pair<Qt::Key, int> presses[] = {{Qt::Key_Down, 1},  {Qt::Key_Down, 0}, {Qt::Key_Right, 1},
+                                               {Qt::Key_Right, 0}, {Qt::Key_Up, 1},   {Qt::Key_Left, 0}};
+    for (const auto& [key, index] : presses) {
+        QTest::keyClick(Focus(), key);
+        QCOMPARE(Focus(), m_form->rgMeasure->Item(index));
+        QCOMPARE(m_form->rgMeasure->ItemIndex(), index);
+        QCOMPARE(m_form->leFuelGal->isVisible(), index == 0);
+    }
+    QCOMPARE(m_log, Log(std::size(presses), "rgMeasureClick"));
+    // The Tab cycle follows the selection.
+    QTest::keyClick(Focus(), Qt::Key_Down);
+    Tab(false);
+    QCOMPARE(Focus(), m_form->leOilML);
+}
+
+void FocusTest::tabSelectsAllAndPressDoesNot()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    QCOMPARE(Focus(), m_form->leRatio);
+    QCOMPARE(m_form->leRatio->selectedText(), "50");
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("4"));
+    QCOMPARE(m_form->leRatio->text(), "4"); // typing replaced the whole text
+
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("0"));
+    QTest::mouseClick(m_form->leOilOz, Qt::LeftButton);
+    QCOMPARE(m_form->Calculator().CurrentRatio, 40); // committed by leaving the field
+    QTest::mouseClick(m_form->leRatio, Qt::LeftButton, {}, QPoint(3, m_form->leRatio->height() / 2));
+    QCOMPARE(Focus(), m_form->leRatio);
+    QVERIFY(!m_form->leRatio->hasSelectedText());
+    QCOMPARE(m_form->leRatio->cursorPosition(), 0); // where the press fell
+}
+
+void FocusTest::exitCompletesBeforeEnter()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("x")); // rejected when committed
+    m_form->leRatio->OnExit = [this, inner = m_form->leRatio->OnExit] {
+        inner();
+        m_log.push_back("leRatioExit done");
+    };
+    m_log.clear();
+    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QCOMPARE(m_log, (Log{"leRatioExit", "leRatioExit done", "leFuelGalEnter"}));
+    QCOMPARE(m_form->leRatio->text(), "50"); // the default ratio restored
+
+    Tab(false);
+    Tab(false);
+    QCOMPARE(Focus(), m_form->rgMeasure->Item(0));
+    Tab();
+    m_log.clear();
+    QTest::mouseClick(m_form->rgMeasure->Item(1), Qt::LeftButton);
+    QCOMPARE(m_log, (Log{"leRatioExit", "leRatioExit done", "rgMeasureClick"}));
+    QCOMPARE(Focus(), m_form->rgMeasure->Item(1));
+}
+
+void FocusTest::pressInFocusedEditNotifiesNothing()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    m_log.clear();
+    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QVERIFY(m_log.empty());
+    QCOMPARE(m_form->leOilOz->text(), "5.12");
+}
+
+void FocusTest::clicksOnControlsThatTakeNoFocus()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    m_log.clear();
+    TForm1& form = *m_form;
+    QWidget* const targets[] = {form.stRatio,  form.pRatio,     form.gbFuel,
+                                form.gbOil,    form.rgMeasure,  form.leFuelGal->EditLabel(),
+                                form.leRatio->EditLabel(), form.stxCopyright, form.stxProduct};
+    for (QWidget* target : targets) {
+        // The frame's top left corner is no item, no edit.
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(Focus(), form.leRatio);
+    }
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(1, form.height() - 2));
+    QCOMPARE(Focus(), form.leRatio);
+    QVERIFY(m_log.empty());
+    QCOMPARE(form.rgMeasure->ItemIndex(), 0);
+}
+
+void FocusTest::linkClickLeavesTheFocus()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
+    m_log.clear();
+    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(brenvix::SiteAddress())}));
+    QCOMPARE(Focus(), m_form->leRatio);
+    QVERIFY(m_log.empty());
+    QCOMPARE(m_form->Calculator().CurrentRatio, 50); // no exit ran
+}
+
+void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
+{
+    brenvix::SetErrorReporter(nullptr); // the real box
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    Tab();
+    QCOMPARE(Focus(), m_form->leFuelGal);
+    m_log.clear();
+
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    m_watchdog->Expect([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowActive(box)); // the window has lost the activation to it
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        QTest::keyClick(box, Qt::Key_Return); // OK
+    });
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("x"));
+    QCOMPARE(m_watchdog->Handled(), 1);
+    QCOMPARE(text, "'x' is not a valid floating point value.");
+    QCOMPARE(title, "Brenvix");
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, 1);
+
+    QTRY_COMPARE(Focus(), m_form->leFuelGal);
+    QTRY_VERIFY(m_form->isActiveWindow());
+    QVERIFY(m_log.empty());
+    QCOMPARE(m_form->leFuelGal->text(), "x");
+    QTest::keyClick(m_form->leFuelGal, Qt::Key_Backspace); // usable again, converts again
+    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QCOMPARE(m_form->leOilOz->text(), "5.12");
+}
+
+void FocusTest::contextMenuNotifiesOnlyTheFocusMove()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    m_log.clear();
+    TLabeledEdit* edit = m_form->leFuelGal;
+    QTest::mousePress(edit, Qt::RightButton);
+    QTest::mouseRelease(edit, Qt::RightButton);
+    QCOMPARE(m_log, (Log{"leRatioExit", "leFuelGalEnter"}));
+    bool sawMenu = false;
+    m_watchdog->Expect([&](QWidget* widget) {
+        sawMenu = qobject_cast<QMenu*>(widget) != nullptr;
+        widget->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    QTRY_COMPARE(m_watchdog->Handled(), 1);
+    QVERIFY(sawMenu);
+    QTRY_COMPARE(Focus(), edit);
+    QCOMPARE(m_log, (Log{"leRatioExit", "leFuelGalEnter"}));
+}
+
+void FocusTest::switchingWindowsNotifiesNothing()
+{
+    Start(0);
+    QTRY_VERIFY(Focus());
+    QTest::mouseClick(m_form->leOilOz, Qt::LeftButton);
+    QTest::keyClicks(m_form->leOilOz, QStringLiteral("2.56"));
+    m_log.clear();
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another application"));
+    other.resize(100, 50);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_COMPARE(Focus(), m_form->leOilOz);
+    QVERIFY(m_log.empty());
+    QCOMPARE(m_form->leOilOz->text(), "2.56");
+    QCOMPARE(m_form->leFuelGal->text(), "1");
+}
+
+void FocusTest::closingRunsNoExit()
+{
+    Start(0);
+    std::vector<std::int32_t> ratioAtClose;
+    m_form->SetLifecycle(nullptr, [&](TForm1& form, TCloseAction&) {
+        ratioAtClose.push_back(form.Calculator().CurrentRatio);
+    });
+    QTRY_VERIFY(Focus());
+    Tab();
+    QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
+    m_log.clear();
+    QVERIFY(m_form->close());
+    QTest::qWait(100);
+    QCOMPARE(ratioAtClose, std::vector<std::int32_t>{50});
+    QVERIFY(m_log.empty());
+    QCOMPARE(m_form->Calculator().CurrentRatio, 50);
+}
+
+void FocusTest::windowIsCentredAndFixed()
+{
+    Start(0);
+    const QRect screen = m_form->screen()->geometry();
+    const auto outer = [this] { return m_form->geometry().marginsAdded(m_form->windowHandle()->frameMargins()); };
+    QTRY_VERIFY(!m_form->windowHandle()->frameMargins().isNull()); // framed by the window manager
+    QTRY_COMPARE(outer().topLeft(), QPoint((screen.width() - outer().width()) / 2,
+                                           (screen.height() - outer().height()) / 2));
+    QCOMPARE(m_form->size(), QSize(258, 125) * m_form->LayoutScale());
+}
+
+int main(int argc, char** argv)
+{
+    // Activation and focus need a real X server with a window manager; this
+    // test is run on a private one and never on the user's own display.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::puts("SKIP: no X display; run through tests/window/on-private-display.sh");
+        return qEnvironmentVariableIsEmpty("CI") ? 77 : 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    FocusTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "focus_test.moc"
