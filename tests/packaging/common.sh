@@ -1,0 +1,61 @@
+# Shared by the packaging tests: arguments, a scratch directory, and checks
+# that report what they expected.
+#   <cmake> <cpack> <build dir> <source dir> <app id> <version> [more]
+set -euo pipefail
+cmake=$1 cpack=$2 build=$3 source=$4 app_id=$5 version=$6
+shift 6
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+expect_executable() {
+    [ -f "$1" ] && [ -x "$1" ] || fail "not an executable file: $1"
+}
+
+expect_same_file() {
+    cmp -s "$1" "$2" || fail "$2 is not a copy of $1"
+}
+
+# The line of a desktop entry or metainfo file that starts with $2, exactly.
+expect_line() {
+    grep -qxF -- "$2" "$1" || fail "$1 lacks the line: $2 (has: $(grep -F -- "${2%%=*}" "$1" | head -n 3))"
+}
+
+# A PNG's width and height from its header.
+png_size() {
+    local wh
+    wh=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ' ' ')
+    set -- $wh
+    echo "$(($1 << 24 | $2 << 16 | $3 << 8 | $4))x$(($5 << 24 | $6 << 16 | $7 << 8 | $8))"
+}
+
+# Installed programs must not look for libraries in the build tree: the Qt
+# libraries come from the system.
+expect_no_runpath() {
+    if readelf -d "$1" | grep -qE '\((RPATH|RUNPATH)\)'; then
+        fail "$1 carries a library search path: $(readelf -d "$1" | grep -E 'RPATH|RUNPATH')"
+    fi
+}
+
+expect_version() {
+    local out
+    if ! out=$("$1" --version 2>&1); then
+        fail "$1 --version failed: $out"
+    elif [[ "$out" != *"$version"* ]]; then
+        fail "$1 --version does not name $version: $out"
+    fi
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
