@@ -43,6 +43,24 @@ expect_no_runpath() {
     fi
 }
 
+# cmake --install into prefix $1, output to $2. The build folder's
+# install_manifest.txt still lists the user's own last install afterwards;
+# a lock keeps the packaging tests that run at once from mixing that up.
+install_into() {
+    local manifest="$build/install_manifest.txt" status=0
+    (
+        flock 9
+        [ -e "$manifest" ] && cp -p "$manifest" "$scratch/manifest.saved"
+        "$cmake" --install "$build" --prefix "$1" >"$2" 2>&1 || status=$?
+        if [ -e "$scratch/manifest.saved" ]; then
+            mv "$scratch/manifest.saved" "$manifest"
+        else
+            rm -f "$manifest"
+        fi
+        exit "$status"
+    ) 9>"$build/packaging-tests.lock"
+}
+
 expect_version() {
     local out
     if ! out=$("$1" --version 2>&1); then

@@ -16,7 +16,7 @@ for case in "${cases[@]}"; do
     prefix="$scratch/${case%%|*}"
     exec_line="Exec=${case#*|}"
     exec_line=${exec_line//@/$scratch}
-    if ! "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    if ! install_into "$prefix" "$scratch/install.log"; then
         cat "$scratch/install.log" >&2
         fail "cmake --install --prefix '$prefix' failed"
         continue

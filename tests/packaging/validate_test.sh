@@ -11,7 +11,7 @@ for tool in desktop-file-validate appstreamcli; do
 done
 
 prefix="$scratch/my apps"
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+install_into "$prefix" "$scratch/install.log" || { cat "$scratch/install.log" >&2; exit 1; }
 entry="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 
