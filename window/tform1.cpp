@@ -307,8 +307,11 @@ void TForm1::CentreOnScreen()
     if (!target)
         return;
     const QRect area = target->geometry();
-    const QSize outer = size().grownBy(FrameMargins());
+    const QMargins frame = FrameMargins();
+    const QSize outer = size().grownBy(frame);
     const int left = std::max(0, (area.width() - outer.width()) / 2);
     const int top = std::max(0, (area.height() - outer.height()) / 2);
-    move(area.x() + left, area.y() + top);
+    // Placed by its client area: how a frame position is read depends on
+    // what Qt believes of the frame at the moment, which may lag behind.
+    setGeometry(QRect(area.topLeft() + QPoint(left + frame.left(), top + frame.top()), size()));
 }
