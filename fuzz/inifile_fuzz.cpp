@@ -121,8 +121,9 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
 {
     const std::size_t firstNewline = before.find('\n');
     const std::string eol =
-        firstNewline != std::string_view::npos && firstNewline > 0 && before[firstNewline - 1] == '\r' ? "\r\n"
-                                                                                                       : "\n";
+        firstNewline != std::string_view::npos && firstNewline > 0 && before[firstNewline - 1] == '\r'
+            ? "\r\n"
+            : "\n";
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const std::string sectionLine = "[" + std::string(section) + "]";
     const std::string blocks[] = {
