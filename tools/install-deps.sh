@@ -14,6 +14,8 @@ packages=(
     xvfb xauth openbox xdotool xclip x11-utils
     # settings-file fault tests: strace for fault injection, chattr, setpriv
     strace e2fsprogs util-linux
+    # the libFuzzer targets: clang 14 and its fuzzer and sanitizer runtimes
+    clang-14 libclang-rt-14-dev
     # packaging tests: the desktop entry and AppStream metainfo validators
     desktop-file-utils appstream
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test headless: the
 # Release, Debug and sanitizer (address + undefined) builds, each on a private
-# X display with a window manager.
+# X display with a window manager; then a short pass of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +12,8 @@ for preset in release debug asan; do
     cmake --build --preset "$preset"
     bash tools/with-display.sh ctest --preset "$preset"
 done
+# A short bounded fuzz pass (about a minute of fuzzing); the README says how
+# to fuzz for long.
+echo "== fuzz"
+RUNS="${FUZZ_RUNS:-500000}" bash tools/fuzz.sh
 echo "All tests passed."
