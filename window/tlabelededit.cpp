@@ -22,12 +22,18 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), m_label(new QLa
 
 TLabeledEdit::~TLabeledEdit()
 {
-    // The label belongs to the parent and may outlive the edit.
-    m_label->removeEventFilter(this);
+    // The label is the parent's child, so that it lays out beside the edit,
+    // but it belongs with the edit.
+    if (m_label) {
+        m_label->removeEventFilter(this);
+        delete m_label;
+    }
 }
 
 void TLabeledEdit::SetLabelCaption(const QString& caption)
 {
+    if (!m_label)
+        return;
     m_label->setText(caption);
     FitLabelToCaption();
 }
@@ -78,7 +84,8 @@ bool TLabeledEdit::Visible() const { return isVisibleTo(parentWidget()); }
 void TLabeledEdit::setVisible(bool visible)
 {
     QLineEdit::setVisible(visible);
-    m_label->setVisible(visible);
+    if (m_label)
+        m_label->setVisible(visible);
 }
 
 void TLabeledEdit::HandleTextChanged(const QString& text)
@@ -137,7 +144,7 @@ void TLabeledEdit::resizeEvent(QResizeEvent* event)
 void TLabeledEdit::changeEvent(QEvent* event)
 {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange && m_label)
         m_label->setEnabled(isEnabledTo(parentWidget()));
 }
 
@@ -155,6 +162,8 @@ bool TLabeledEdit::eventFilter(QObject* watched, QEvent* event)
 void TLabeledEdit::FitLabelToCaption()
 {
     // The label is exactly as large as its text.
+    if (!m_label)
+        return;
     const QFontMetrics metrics(m_label->font());
     m_label->resize(metrics.horizontalAdvance(m_label->text()), metrics.height());
     PlaceLabel();
@@ -162,6 +171,8 @@ void TLabeledEdit::FitLabelToCaption()
 
 void TLabeledEdit::PlaceLabel()
 {
+    if (!m_label)
+        return;
     const QRect edit = geometry();
     m_label->move(edit.x() + edit.width() + LabelSpacing, edit.y() + (edit.height() - m_label->height()) / 2);
 }

@@ -19,12 +19,12 @@
 
 #include "calculator/fields.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class QLabel;
 
 namespace brenvix {
 class UserLengthLimit;
@@ -37,6 +37,7 @@ public:
     static constexpr int LabelSpacing = 3;
 
     // Builds the edit and its label as children of `parent`, both shown.
+    // Deleting the edit deletes its label.
     explicit TLabeledEdit(QWidget* parent);
     ~TLabeledEdit() override;
 
@@ -79,7 +80,7 @@ private:
     void SetTextAsProgram(const QString& text);
     static bool IsUserFocusChange(Qt::FocusReason reason);
 
-    QLabel* m_label;
+    QPointer<QLabel> m_label;
     brenvix::UserLengthLimit* m_limit = nullptr;
     // The text last seen; a user change that leaves it as it was is no change.
     QString m_lastText;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -374,6 +375,9 @@ void ControlsTest::labelFollowsTheEdit()
     QVERIFY(label->isEnabled());
     f.edit->setGeometry(10, 30, 50, 25);
     QCOMPARE(label->pos(), QPoint(10 + 50 + 3, 30 + (25 - label->height()) / 2));
+    const QPointer<QLabel> watched(label);
+    delete f.edit;
+    QVERIFY(watched.isNull());
 }
 
 void ControlsTest::labelPlacement_data()
