@@ -129,10 +129,10 @@ void FormTest::controlsCarryTheirNames()
 void FormTest::layout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry"); // width or height -1: sized by the control's text
+    QTest::addColumn<QRect>("geometry"); // at 96 dpi; static texts: only the corner counts
     QTest::newRow("rgMeasure") << "rgMeasure" << QRect(3, 2, 97, 63);
     QTest::newRow("pRatio") << "pRatio" << QRect(3, 70, 97, 29);
-    QTest::newRow("stRatio") << "stRatio" << QRect(5, 7, -1, 17);
+    QTest::newRow("stRatio") << "stRatio" << QRect(5, 7, 37, 17);
     QTest::newRow("leRatio") << "leRatio" << QRect(48, 4, 29, 21);
     QTest::newRow("gbFuel") << "gbFuel" << QRect(105, 2, 149, 46);
     QTest::newRow("leFuelLit") << "leFuelLit" << QRect(6, 18, 90, 21);
@@ -140,38 +140,54 @@ void FormTest::layout_data()
     QTest::newRow("gbOil") << "gbOil" << QRect(105, 53, 149, 46);
     QTest::newRow("leOilOz") << "leOilOz" << QRect(6, 18, 90, 21);
     QTest::newRow("leOilML") << "leOilML" << QRect(6, 18, 90, 21);
-    QTest::newRow("stxCopyright") << "stxCopyright" << QRect(84, 106, -1, 17);
-    QTest::newRow("stxLink") << "stxLink" << QRect(173, 106, -1, 17);
-    QTest::newRow("stxProduct") << "stxProduct" << QRect(21, 106, -1, 17);
+    QTest::newRow("stxCopyright") << "stxCopyright" << QRect(84, 106, 89, 17);
+    QTest::newRow("stxLink") << "stxLink" << QRect(173, 106, 65, 17);
+    QTest::newRow("stxProduct") << "stxProduct" << QRect(21, 106, 62, 17);
 }
 
+// Every position and size of the 96-dpi layout times the window font's text
+// height / 13; static texts take the size of their text (+4 each way), the
+// labels and the radio items the places their rules give.
 void FormTest::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    if (m_form->LayoutScale() != 1.0)
-        QSKIP("The window font's text height is not 13 here; the layout is scaled");
+    if (qEnvironmentVariableIsSet("BRENVIX_EXPECT_SCALED"))
+        QVERIFY2(m_form->LayoutScale() > 1.0, "this run is meant to test a scaled layout");
     m_form->show(); // hidden widgets hear of their sizes only when shown
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(m_form->size(), QSize(258, 125));
+    const int textHeight = QFontMetrics(m_form->font()).height();
+    const auto scaled = [textHeight](int v) { return (v * textHeight + 6) / 13; };
+    QCOMPARE(m_form->size(), QSize(scaled(258), scaled(125)));
 
     auto* control = m_form->findChild<QWidget*>(name);
     QVERIFY(control);
-    if (auto* text = qobject_cast<TStaticText*>(control))
-        geometry.setWidth(QFontMetrics(text->font()).horizontalAdvance(text->Caption()) + 4);
-    QCOMPARE(control->geometry(), geometry);
+    QRect expected(scaled(geometry.x()), scaled(geometry.y()), scaled(geometry.width()), scaled(geometry.height()));
+    if (auto* text = qobject_cast<TStaticText*>(control)) {
+        const QFontMetrics metrics(text->font());
+        expected.setSize(QSize(metrics.horizontalAdvance(text->Caption()) + 4, metrics.height() + 4));
+    }
+    QCOMPARE(control->geometry(), expected);
 
     if (auto* edit = qobject_cast<TLabeledEdit*>(control)) {
         const QLabel* label = edit->EditLabel();
         const QFontMetrics metrics(label->font());
         QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
         QCOMPARE(label->pos(),
-                 QPoint(geometry.right() + 1 + 3, geometry.top() + (geometry.height() - label->height()) / 2));
+                 QPoint(expected.right() + 1 + 3, expected.top() + (expected.height() - label->height()) / 2));
     }
     if (name == "rgMeasure") {
-        QCOMPARE(m_form->rgMeasure->Item(0)->geometry(), QRect(8, 14, 87, 22));
-        QCOMPARE(m_form->rgMeasure->Item(1)->geometry(), QRect(8, 36, 87, 22));
+        const int rest = expected.height() - textHeight - 5;
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(m_form->rgMeasure->Item(i)->geometry(),
+                     QRect(8, textHeight + 1 + (rest % 2) / 2 + i * (rest / 2), expected.width() - 10, rest / 2));
+        if (textHeight == 13) {
+            QCOMPARE(m_form->rgMeasure->Item(0)->geometry(), QRect(8, 14, 87, 22));
+            QCOMPARE(m_form->rgMeasure->Item(1)->geometry(), QRect(8, 36, 87, 22));
+        }
     }
+    if (textHeight == 13 && name == "leRatio")
+        QCOMPARE(m_form->leFuelGal->EditLabel()->pos(), QPoint(99, 22));
 }
 
 void FormTest::captionsAndFonts()
