@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -46,6 +48,7 @@ private slots:
     void pressInFocusedEditNotifiesNothing();
     void clicksOnControlsThatTakeNoFocus();
     void linkClickLeavesTheFocus();
+    void linkWithoutBrowserShowsNothing();
     void messageBoxOpensAndClosesWithoutEnterOrExit();
     void contextMenuNotifiesOnlyTheFocusMove();
     void switchingWindowsNotifiesNothing();
@@ -293,6 +296,30 @@ void FocusTest::linkClickLeavesTheFocus()
     QCOMPARE(Focus(), m_form->leRatio);
     QVERIFY(m_log.empty());
     QCOMPARE(m_form->Calculator().CurrentRatio, 50); // no exit ran
+}
+
+void FocusTest::linkWithoutBrowserShowsNothing()
+{
+    // The desktop's own URL handler, with nothing on the PATH that could open
+    // a browser: the request fails quietly.
+    const QTemporaryDir emptyDir;
+    QVERIFY(emptyDir.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyDir.path()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    brenvix::SetWebOpener(nullptr);
+    Start(0);
+    QTRY_VERIFY(Focus());
+    Tab();
+    m_log.clear();
+    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTest::qWait(200); // time for anything that might pop up
+    qputenv("PATH", path);
+    QCOMPARE(Focus(), m_form->leRatio);
+    QVERIFY(m_form->isActiveWindow());
+    QVERIFY(m_log.empty());
+    QVERIFY(m_reported.empty());
 }
 
 void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
