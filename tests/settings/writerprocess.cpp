@@ -223,8 +223,9 @@ constexpr std::string_view kMark = "/brenvix-fault-window/";
 
 std::string Result(const std::string& line)
 {
-    const std::size_t equals = line.rfind(") = ");
-    return equals == std::string::npos ? std::string() : line.substr(equals + 4);
+    // strace pads short calls with spaces before " = ".
+    const std::size_t equals = line.rfind(" = ");
+    return equals == std::string::npos ? std::string() : line.substr(equals + 3);
 }
 
 } // namespace
@@ -244,20 +245,23 @@ std::vector<std::string> DescribeCalls(const std::vector<SystemCall>& calls)
             const std::string file = line.find("O_DIRECTORY") != std::string::npos ? "directory"
                                      : line.find("O_CREAT") != std::string::npos   ? "temporary file"
                                                                                    : "settings file";
-            what += " " + file;
+            what.append(1, ' ').append(file);
             if (const int fd = std::atoi(Result(line).c_str()); fd > 0)
                 files[fd] = file;
         } else if (const std::size_t mark = line.find(kMark); mark != std::string::npos) {
             const std::size_t name = mark + kMark.size();
-            what = "(" + line.substr(name, line.find('"', name) - name) + ")";
+            what.assign(1, '(').append(line, name, line.find('"', name) - name).append(1, ')');
         } else if (call.name == "close" || call.name == "fsync" || call.name == "write" ||
                    call.name == "fchmod" || call.name == "fchown") {
-            what += " " + fileOf(FirstDescriptor(line));
+            what.append(1, ' ').append(fileOf(FirstDescriptor(line)));
         } else if (call.name == "read") {
-            what += " " + fileOf(FirstDescriptor(line)) + (Result(line).rfind("0", 0) == 0 ? " (end)" : "");
+            what.append(1, ' ').append(fileOf(FirstDescriptor(line)));
+            if (Result(line) == "0")
+                what.append(" (end)");
         } else if (call.name == "newfstatat") {
-            what = line.find("AT_EMPTY_PATH") != std::string::npos ? "fstat " + fileOf(FirstDescriptor(line))
-                                                                   : "lstat path";
+            what = "lstat path";
+            if (line.find("AT_EMPTY_PATH") != std::string::npos)
+                what.assign("fstat ").append(fileOf(FirstDescriptor(line)));
         }
         described.push_back(what);
     }
