@@ -333,7 +333,7 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
     std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
     constexpr int kKills = 150;
     long writes = 0, fewest = -1, most = 0;
-    int leftovers = 0, afterRename = 0;
+    int leftovers = 0, afterRename = 0, wrong = 0;
     for (int k = 0; k < kKills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k) + ", seed " + std::to_string(seed));
         WriteFile(path, LoopFileAfter(0));
@@ -354,15 +354,23 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
         EXPECT_TRUE(content == LoopFileAfter(done) || content == LoopFileAfter(done + 1))
             << "after " << done << " writes: " << content;
         afterRename += content != LoopFileAfter(done);
+        wrong += content != LoopFileAfter(done) && content != LoopFileAfter(done + 1);
+        // Leftovers of earlier kills stay, and later writes go on beside them.
         std::vector<std::string> strays = ListDir(dir.Path().string());
         strays.erase(std::find(strays.begin(), strays.end(), kFileName));
-        EXPECT_LE(strays.size(), 1u);
-        leftovers += static_cast<int>(strays.size());
-        for (const std::string& stray : strays)
-            fs::remove(dir.Path() / stray);
+        EXPECT_LE(strays.size(), static_cast<std::size_t>(leftovers) + 1);
+        leftovers = static_cast<int>(strays.size());
         writes += done;
         fewest = fewest < 0 ? done : std::min(fewest, done);
         most = std::max(most, done);
+    }
+    // Every leftover is one of the store's temporary files, "MIXER.INI.tmp-"
+    // and eight characters.
+    for (const std::string& name : ListDir(dir.Path().string())) {
+        if (name != kFileName) {
+            EXPECT_TRUE(name.rfind(kFileName + ".tmp-", 0) == 0 && name.size() == kFileName.size() + 13)
+                << name;
+        }
     }
     PrintTable("kills at random moments (0 to 20 ms into a writing loop, seed " + std::to_string(seed) + ")",
                {{"kills", std::to_string(kKills)},
@@ -370,7 +378,7 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
                                                     " to " + std::to_string(most) + " per kill)"},
                 {"killed after a rename, before reporting", std::to_string(afterRename)},
                 {"left a temporary file", std::to_string(leftovers)},
-                {"file neither the last nor the next state", "0 (checked)"}});
+                {"file neither the last nor the next state", std::to_string(wrong)}});
 }
 
 TEST(FullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
