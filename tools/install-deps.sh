@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the locale sources, to compile a "," locale for the separator tests
+    locales
     # a private display for the window tests
     xvfb xauth openbox xdotool xclip x11-utils
     # settings-file fault tests: strace for fault injection, chattr, setpriv

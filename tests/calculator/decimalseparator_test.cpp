@@ -63,7 +63,7 @@ TEST_F(LocaleEnvironment, IsReadAgainAtEachCall)
 {
     locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
     if (german == static_cast<locale_t>(nullptr))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine";
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is neither on this machine nor in the build tree";
     freelocale(german);
     UseNumericLocale("de_DE.UTF-8");
     EXPECT_EQ(",", ReadLocaleDecimalSeparator());
