@@ -32,6 +32,13 @@ for _ in $(seq 100); do
 done
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-sleep 1
+# Wait until openbox manages the screen (it announces itself on the root
+# window); a busy machine can take seconds, and a window mapped before then
+# gets no frame, no focus and no Alt+F4.
+for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+sleep 0.2
 
 "$@"
