@@ -4,26 +4,33 @@
 # own display is never touched.
 set -euo pipefail
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-
-Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and reports its number (-displayfd), so
+# runs that start at the same moment never share a display.
+runtime_dir=$(mktemp -d)
+chmod 0700 "$runtime_dir"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    3>"$runtime_dir/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=
 cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
-    [ -n "${runtime_dir:-}" ] && rm -rf "$runtime_dir"
+    rm -rf "$runtime_dir"
 }
 trap cleanup EXIT
+for _ in $(seq 200); do
+    [ -s "$runtime_dir/display" ] && break
+    sleep 0.05
+done
+display=$(head -n 1 "$runtime_dir/display" 2>/dev/null)
+if [ -z "$display" ]; then
+    echo "with-display: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 # Qt wants a private runtime directory; give it one rather than a warning.
-runtime_dir=$(mktemp -d)
-chmod 0700 "$runtime_dir"
 export XDG_RUNTIME_DIR="$runtime_dir"
 
 for _ in $(seq 100); do
