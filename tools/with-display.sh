@@ -42,10 +42,15 @@ wm_pid=$!
 # Wait until openbox manages the screen (it announces itself on the root
 # window); a busy machine can take seconds, and a window mapped before then
 # gets no frame, no focus and no Alt+F4.
+wm_ready=
 for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        wm_ready=1
+        break
+    fi
     sleep 0.05
 done
+[ -n "$wm_ready" ] || echo "with-display: openbox did not come up on $DISPLAY" >&2
 sleep 0.2
 
 "$@"
