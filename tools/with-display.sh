@@ -5,10 +5,12 @@
 set -euo pipefail
 
 # Xvfb picks a free display itself and reports its number (-displayfd), so
-# runs that start at the same moment never share a display.
+# runs that start at the same moment never share a display. -noreset: by
+# default Xvfb resets when its last client leaves, and a client that connects
+# during the reset (openbox right after the readiness probe) is refused.
 runtime_dir=$(mktemp -d)
 chmod 0700 "$runtime_dir"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
     3>"$runtime_dir/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=
@@ -37,7 +39,7 @@ for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$runtime_dir/openbox.log" 2>&1 &
 wm_pid=$!
 # Wait until openbox manages the screen (it announces itself on the root
 # window); a busy machine can take seconds, and a window mapped before then
@@ -50,7 +52,10 @@ for _ in $(seq 200); do
     fi
     sleep 0.05
 done
-[ -n "$wm_ready" ] || echo "with-display: openbox did not come up on $DISPLAY" >&2
+if [ -z "$wm_ready" ]; then
+    echo "with-display: openbox did not come up on $DISPLAY:" >&2
+    cat "$runtime_dir/openbox.log" >&2
+fi
 sleep 0.2
 
 "$@"
