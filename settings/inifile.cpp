@@ -1,5 +1,7 @@
 #include "settings/inifile.h"
 
+#include "settings/fileencoding.h"
+
 #include <cassert>
 
 namespace brenvix {
@@ -45,12 +47,21 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // One line of the text: [begin, contentEnd) is what is parsed, [contentEnd,
-// end) its line ending ("\n", "\r\n" or nothing for a last line without one).
+// end) its line ending ("\n", "\r\n", "\r" or nothing for a last line
+// without one).
 struct Line {
     std::size_t begin = 0;
     std::size_t contentEnd = 0;
     std::size_t end = 0;
 };
+
+// The line ending that starts at `lineBreak`, a "\r" or "\n" of `text`.
+std::string_view LineEndingAt(std::string_view text, std::size_t lineBreak)
+{
+    if (text[lineBreak] == '\n')
+        return "\n";
+    return lineBreak + 1 < text.size() && text[lineBreak + 1] == '\n' ? "\r\n" : "\r";
+}
 
 class LineReader {
   public:
@@ -61,12 +72,12 @@ class LineReader {
         if (m_position >= m_text.size())
             return false;
         line.begin = m_position;
-        const std::size_t newline = m_text.find('\n', m_position);
-        if (newline == std::string_view::npos) {
+        const std::size_t lineBreak = m_text.find_first_of("\r\n", m_position);
+        if (lineBreak == std::string_view::npos) {
             line.contentEnd = line.end = m_text.size();
         } else {
-            line.end = newline + 1;
-            line.contentEnd = newline > line.begin && m_text[newline - 1] == '\r' ? newline - 1 : newline;
+            line.contentEnd = lineBreak;
+            line.end = lineBreak + LineEndingAt(m_text, lineBreak).size();
         }
         m_position = line.end;
         return true;
@@ -155,12 +166,12 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     return found;
 }
 
+// The ending of the text's first line, which added lines take; LF for a text
+// without any.
 std::string_view LineEndingOf(std::string_view text)
 {
-    const std::size_t newline = text.find('\n');
-    if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
-        return "\r\n";
-    return "\n";
+    const std::size_t lineBreak = text.find_first_of("\r\n");
+    return lineBreak == std::string_view::npos ? "\n" : LineEndingAt(text, lineBreak);
 }
 
 bool HasLineBreak(std::string_view text)
@@ -224,7 +235,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     // At the end of a last line without a line ending, the added lines carry
     // theirs in front, so that the text keeps ending without one.
     const bool unterminated =
-        found.sectionFound ? found.insertAtUnterminated : !Body(text).empty() && text.back() != '\n';
+        found.sectionFound ? found.insertAtUnterminated
+                           : !Body(text).empty() && text.back() != '\n' && text.back() != '\r';
     result.append(text.substr(0, insertAt));
     if (unterminated)
         result.append(eol);
@@ -235,6 +247,24 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
         result.append(eol);
     result.append(text.substr(insertAt));
     return result;
+}
+
+std::string ReadIniFileValue(std::string_view file, std::string_view section, std::string_view key)
+{
+    const DecodedFileText decoded = DecodeFileText(file);
+    const auto value = FindIniValue(decoded.text, section, key);
+    if (!value)
+        return {};
+    return std::string(value->substr(0, PrefixBytes(decoded.encoding, *value, kMaxIniValueLength)));
+}
+
+std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section,
+                                           std::string_view key, std::string_view value)
+{
+    const DecodedFileText decoded = DecodeFileText(file);
+    if (!decoded.editable)
+        return std::nullopt;
+    return EncodeFileText(decoded.encoding, SetIniValue(decoded.text, section, key, value));
 }
 
 } // namespace brenvix

@@ -2,11 +2,15 @@
 
 // INI text in memory: finding a key's value and changing it, bytes in and
 // bytes out. Nothing here touches a file, so tests and fuzzers feed it memory.
+// ReadIniFileValue and SetIniFileValue take a file's whole content in any of
+// the encodings of settings/fileencoding.h; the other functions work on 8-bit
+// text.
 //
 // How the text is read:
-// - A line ends at "\n"; a "\r" just before it belongs to the line ending, so
-//   LF and CRLF files read alike. A UTF-8 byte order mark at the very start is
-//   skipped. There is no escaping, quoting or line continuation.
+// - A line ends at "\r\n", at "\n" and at a "\r" not followed by "\n", so
+//   CRLF, LF and CR-only files, and files mixing them, read alike. A UTF-8
+//   byte order mark at the very start is skipped. There is no escaping,
+//   quoting or line continuation.
 // - A line whose first character other than a space or tab is "[" opens a
 //   section; its name is the text up to the next "]" (or the line's end) with
 //   spaces and tabs trimmed. Whatever follows the "]" is ignored.
@@ -33,8 +37,8 @@
 //   the next section.
 // - A missing section is added at the end of the text as "[section]" followed
 //   by the key line.
-// - Added lines end like the text's first line does (CRLF if that ends in
-//   "\r\n", LF otherwise, and LF for a text with no line ending at all). Added
+// - Added lines end like the text's first line does ("\r\n", "\n" or "\r",
+//   and LF for a text with no line ending at all). Added
 //   at the end of a text without a final line ending, they get the line ending
 //   in front instead of behind, so the text still ends without one.
 // - Every byte outside the replaced value or the added lines stays as it was.
@@ -74,5 +78,21 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
 //                                                -> "[Defaults]\r\nRatio = 50\r\n"
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// ReadIniValue on the file content `file`, decoded from its encoding; the cut
+// counts characters of the file (UTF-16 code units). A value holding
+// characters outside ASCII comes in its 8-bit form (settings/fileencoding.h).
+std::string ReadIniFileValue(std::string_view file, std::string_view section, std::string_view key);
+
+// SetIniValue on the file content `file`, decoded from its encoding and
+// encoded back in it: a UTF-16 file stays UTF-16 of the same byte order with
+// its byte order mark, and keeps every code unit but the replaced value's.
+// nullopt when the file is in an encoding that an edit would damage (not
+// editable by DecodeFileText); the caller then leaves it as it is.
+// Precondition: IsWritableIniEntry(section, key, value).
+//   (FF FE "[\0A\0]\0\r\0\n\0", "A", "k", "1")
+//        -> FF FE "[\0A\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n\0"
+std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section,
+                                           std::string_view key, std::string_view value);
 
 } // namespace brenvix

@@ -243,7 +243,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path)
 }
 
 std::error_code ReplaceFileContent(const std::string& path,
-                                   const std::function<std::string(const std::string&)>& edit)
+                                   const std::function<std::optional<std::string>(const std::string&)>& edit)
 {
     if (path.empty()) // would put the temporary file in the current directory
         return Error(std::errc::no_such_file_or_directory);
@@ -253,13 +253,15 @@ std::error_code ReplaceFileContent(const std::string& path,
     OldFile old;
     if (const std::error_code error = ReadOldFile(target, old))
         return error;
-    const std::string content = edit(old.content);
+    const std::optional<std::string> content = edit(old.content);
+    if (!content)
+        return Error(std::errc::illegal_byte_sequence);
 
     std::string temporary;
     FileDescriptor fd;
     if (const std::error_code error = CreateTemporary(target, old.exists ? 0600 : 0666, temporary, fd))
         return error;
-    std::error_code error = WriteAll(fd.Get(), content);
+    std::error_code error = WriteAll(fd.Get(), *content);
     if (!error && old.exists)
         error = CopyOwnerAndMode(fd.Get(), old.info);
     if (!error && ::fsync(fd.Get()) != 0)

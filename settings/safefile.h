@@ -20,7 +20,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 // Replaces the content of the file at `path` with `edit(current content)`,
 // where the current content is read at the time of the call (the empty text
 // when the file does not exist yet). Returns an empty error code on success,
-// otherwise the reason.
+// otherwise the reason. An `edit` that gives nullopt declares that it cannot
+// change the content without damaging it: nothing is touched, and the reason
+// is EILSEQ.
 //
 // A symlink at `path` is followed to its final target, which is replaced; the
 // link stays a link. The new content goes to a temporary file in the target's
@@ -43,7 +45,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 // A new file gets the mode 0666 less the umask.
 //
 // Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
-[[nodiscard]] std::error_code ReplaceFileContent(const std::string& path,
-                                                 const std::function<std::string(const std::string&)>& edit);
+[[nodiscard]] std::error_code
+ReplaceFileContent(const std::string& path,
+                   const std::function<std::optional<std::string>(const std::string&)>& edit);
 
 } // namespace brenvix

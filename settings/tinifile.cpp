@@ -20,7 +20,7 @@ std::int32_t TIniFile::ReadInt(std::string_view section, std::string_view key,
             return defaultValue;
         // The ratio rules read "0x" and "0X" as they read "$", so a value text
         // needs no prefix rewriting before it is parsed.
-        return ParseRatio(ReadIniValue(*content, section, key)).value_or(defaultValue);
+        return ParseRatio(ReadIniFileValue(*content, section, key)).value_or(defaultValue);
     } catch (const std::bad_alloc&) {
         return defaultValue;
     }
@@ -34,7 +34,7 @@ void TIniFile::WriteInt(std::string_view section, std::string_view key, std::int
     std::error_code error;
     try {
         error = ReplaceFileContent(
-            m_fileName, [&](const std::string& content) { return SetIniValue(content, section, key, text); });
+            m_fileName, [&](const std::string& content) { return SetIniFileValue(content, section, key, text); });
     } catch (const std::bad_alloc&) {
         error = std::make_error_code(std::errc::not_enough_memory);
     }

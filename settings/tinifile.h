@@ -52,12 +52,15 @@ class TIniFile {
 
     // Stores `value` in decimal as the value of `key` in `section`, adding the
     // key and the section where missing, creating the file where missing
-    // (LF line endings in a new file). When it returns, the file holds the new
-    // value and has been synced to disk. Raises EIniFileException when the
+    // (LF line endings in a new file). A UTF-16 file is written back as
+    // UTF-16 (settings/fileencoding.h). When it returns, the file holds the
+    // new value and has been synced to disk. Raises EIniFileException when the
     // file cannot be written: see ReplaceFileContent in settings/safefile.h
     // for what counts, including a file whose mode has no write bit, for root
-    // too. The file is then unchanged and the store stays usable; the next
-    // write is tried afresh.
+    // too; and with the reason EILSEQ for a file in an encoding that an edit
+    // would damage (UTF-32, UTF-16 without byte order mark or of an odd
+    // length). The file is then unchanged and the store stays usable; the
+    // next write is tried afresh.
     void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
 
     // Ends the use of the store. Every write has reached the file when it
