@@ -1,8 +1,11 @@
 #include "settings/inifile.h"
 
+#include "settings/fileencoding.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 namespace brenvix {
@@ -122,6 +125,128 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         const std::string edited = SetIniValue(c.text, "Defaults", c.key, c.value);
         EXPECT_EQ(c.expected, edited);
         EXPECT_EQ(c.value, ReadIniValue(edited, "Defaults", c.key));
+    }
+}
+
+// The file bytes of `text` in UTF-16 of the given byte order, behind its byte
+// order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian)
+{
+    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? high : low;
+        file += bigEndian ? low : high;
+    }
+    return file;
+}
+
+struct Utf16EditCase {
+    const char* what;
+    std::u16string text;
+    const char* key;
+    const char* value;
+    std::u16string expected;
+};
+
+// Code units whose bytes hold a CR, LF, "[", "]" or "=" in one byte order or
+// the other, beside characters outside the basic plane and a lone surrogate:
+// a byte-wise editor would find line ends and names among them.
+const std::u16string kTrickyUnits = u"\u0A0D\u0D0A\u5B00\u005D\u3D00\u0A00 \u00E9\u71C3\U0001F6E2\xDC00";
+
+TEST(SetIniFileValue, EditsUtf16InItsEncodingChangingOnlyOurCodeUnits)
+{
+    const std::u16string t = kTrickyUnits;
+    const Utf16EditCase cases[] = {
+        {"a Windows editor's Unicode file", u"[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", "Ratio", "50",
+         u"[Defaults]\r\nRatio=50\r\nMeasure=1\r\n"},
+        {"other characters kept", u"; " + t + u"\r\n[Defaults]\r\n" + t + u"=" + t + u"\r\nRatio = 40 \r\n", "Ratio",
+         "7", u"; " + t + u"\r\n[Defaults]\r\n" + t + u"=" + t + u"\r\nRatio = 7 \r\n"},
+        {"key added with CRLF", u"[Defaults]\r\nMeasure=1\r\n[" + t + u"]\r\n", "Ratio", "5",
+         u"[Defaults]\r\nMeasure=1\r\nRatio=5\r\n[" + t + u"]\r\n"},
+        {"section added with CRLF", u"[" + t + u"]\r\nk=" + t + u"\r\n", "Ratio", "5",
+         u"[" + t + u"]\r\nk=" + t + u"\r\n[Defaults]\r\nRatio=5\r\n"},
+        {"CR-only", u"; " + t + u"\r[Defaults]\rMeasure=1\r", "Ratio", "5",
+         u"; " + t + u"\r[Defaults]\rMeasure=1\rRatio=5\r"},
+        {"no final line end", u"[Defaults]\r\nMeasure=1", "Ratio", "5", u"[Defaults]\r\nMeasure=1\r\nRatio=5"},
+        {"a key of other characters is not ours", u"[Defaults]\r\nＲatio=40\r\n", "Ratio", "5",
+         u"[Defaults]\r\nＲatio=40\r\nRatio=5\r\n"},
+        {"byte order mark alone", u"", "Ratio", "5", u"[Defaults]\nRatio=5\n"},
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ", little-endian"));
+            const std::string file = Utf16File(c.text, bigEndian);
+            const auto edited = SetIniFileValue(file, "Defaults", c.key, c.value);
+            ASSERT_TRUE(edited.has_value());
+            EXPECT_EQ(Utf16File(c.expected, bigEndian), *edited);
+            EXPECT_EQ(c.value, ReadIniFileValue(*edited, "Defaults", c.key));
+        }
+    }
+}
+
+TEST(ReadIniFileValue, ReadsUtf16AndCutsAt2047CodeUnits)
+{
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::string file =
+            Utf16File(u"[Other]\r\nRatio=1\r\n[Defaults]\r\n" + kTrickyUnits + u"\r\nRatio=40\r\nMeasure=1\r\n",
+                      bigEndian);
+        EXPECT_EQ("40", ReadIniFileValue(file, "Defaults", "Ratio"));
+        EXPECT_EQ("1", ReadIniFileValue(file, "Defaults", "Measure"));
+        // 2047 code units are 2048 bytes here: the cut keeps the whole é.
+        const std::u16string value = std::u16string(2046, u'0') + u"\u00E9" + u"1";
+        EXPECT_EQ(std::string(2046, '0') + "\xC3\xA9",
+                  ReadIniFileValue(Utf16File(u"[Defaults]\nRatio=" + value, bigEndian), "Defaults", "Ratio"));
+    }
+}
+
+TEST(SetIniFileValue, RefusesFilesThatAnEditWouldDamage)
+{
+    const std::string utf16 = Utf16File(u"[Defaults]\r\nRatio=40\r\n", false);
+    const struct {
+        const char* what;
+        std::string file;
+        const char* ratio; // what a read gives
+    } refused[] = {
+        {"UTF-32 little-endian", std::string("\xFF\xFE\0\0[\0\0\0", 8), ""},
+        {"UTF-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0[", 8), ""},
+        {"UTF-16 of an odd length: its whole code units read", utf16 + "\n", "40"},
+        {"UTF-16 LE without byte order mark", utf16.substr(2), ""},
+        {"UTF-16 BE without byte order mark", Utf16File(u"[Defaults]\r\nRatio=40\r\n", true).substr(2), ""},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(SetIniFileValue(r.file, "Defaults", "Ratio", "5").has_value());
+        EXPECT_EQ(r.ratio, ReadIniFileValue(r.file, "Defaults", "Ratio"));
+    }
+    // 8-bit files with NUL bytes elsewhere are still edited.
+    EXPECT_TRUE(SetIniFileValue(std::string("[A]\nk=\0\n", 8), "Defaults", "Ratio", "5").has_value());
+}
+
+TEST(FileEncoding, Utf16RoundTripsEveryCodeUnit)
+{
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> unit(0, 0xFFFF);
+    std::uniform_int_distribution<int> ascii(0, 0x7F);
+    for (int i = 0; i < 2000; ++i) {
+        std::u16string text(i % 40, u'\0');
+        for (char16_t& u : text)
+            u = static_cast<char16_t>(i % 2 ? unit(random) : ascii(random));
+        if (!text.empty() && text[0] == u'\0')
+            text[0] = u'\1'; // FF FE 00 00 opens UTF-32
+        for (const bool bigEndian : {false, true}) {
+            const std::string file = Utf16File(text, bigEndian);
+            const DecodedFileText decoded = DecodeFileText(file);
+            ASSERT_TRUE(decoded.editable);
+            EXPECT_EQ(file, EncodeFileText(decoded.encoding, decoded.text));
+        }
+    }
+    // Bytes that no code unit decodes to are no UTF-16.
+    for (const char* malformed : {"\x80", "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xF0\x90\x80\x80", "a\xFF" "b"}) {
+        SCOPED_TRACE(malformed);
+        EXPECT_FALSE(EncodeFileText(FileEncoding::Utf16LE, malformed).has_value());
     }
 }
 
