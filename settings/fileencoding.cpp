@@ -16,15 +16,30 @@ bool IsAsciiCharacter(unsigned char c)
     return c != 0 && c < 0x80;
 }
 
-// UTF-16 without its byte order mark: an 8-bit edit would put 8-bit text
-// between its code units.
+// UTF-16 without its byte order mark, where an 8-bit edit would put 8-bit
+// text between its code units. It is told by its first line break, a CR or LF
+// code unit: in LE a CR or LF byte at an even offset with a NUL after it, in
+// BE one at an odd offset with a NUL before it and a NUL or the end after it.
+// A text without any line break is told by its first character, an ASCII
+// character with a NUL after it (LE) or before it (BE). Edits of the program's
+// own entries never make an 8-bit text look like this: they leave the first
+// line break and the bytes around it as they are, or add the first line break
+// at the end of the text followed by a name, never by a NUL.
 bool LooksLikeUtf16WithoutMark(std::string_view file)
 {
-    if (file.size() < 2)
-        return false;
-    const auto first = static_cast<unsigned char>(file[0]);
-    const auto second = static_cast<unsigned char>(file[1]);
-    return (IsAsciiCharacter(first) && second == 0) || (first == 0 && IsAsciiCharacter(second));
+    const std::size_t lineBreak = file.find_first_of("\r\n");
+    if (lineBreak == std::string_view::npos) {
+        if (file.size() < 2)
+            return false;
+        const auto first = static_cast<unsigned char>(file[0]);
+        const auto second = static_cast<unsigned char>(file[1]);
+        return (IsAsciiCharacter(first) && second == 0) || (first == 0 && IsAsciiCharacter(second));
+    }
+    const bool nulBefore = lineBreak > 0 && file[lineBreak - 1] == '\0';
+    const bool nulAfter = lineBreak + 1 < file.size() && file[lineBreak + 1] == '\0';
+    if (lineBreak % 2 == 0)
+        return nulAfter;
+    return nulBefore && (nulAfter || lineBreak + 1 == file.size());
 }
 
 void AppendUnit(std::string& text, std::uint16_t unit)

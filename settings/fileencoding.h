@@ -18,9 +18,10 @@
 // - Text that an 8-bit edit would damage and that is not UTF-16 with its byte
 //   order mark is not editable: UTF-32 (FF FE 00 00, 00 00 FE FF), UTF-16 of
 //   an odd number of bytes, and UTF-16 without byte order mark (recognised by
-//   its first two bytes, an ASCII character and a NUL in either order). It is
-//   read as well as it goes (the complete code units of odd-length UTF-16,
-//   the bytes otherwise) and never written.
+//   a NUL byte beside its first CR or LF where UTF-16 puts it, or beside its
+//   first character when it has no line break). It is read as well as it goes
+//   (the complete code units of odd-length UTF-16, the bytes otherwise) and
+//   never written.
 //
 //   FF FE 5B 00 41 00 5D 00 0D 00 0A 00   ->  Utf16LE, "\xEF\xBB\xBF[A]\r\n"
 //   FE FF 00 E9                           ->  Utf16BE, "\xEF\xBB\xBF\xC3\xA9"

@@ -184,6 +184,15 @@ bool HasOuterBlank(std::string_view text)
     return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
@@ -264,6 +273,8 @@ std::optional<std::string> SetIniFileValue(std::string_view file, std::string_vi
     const DecodedFileText decoded = DecodeFileText(file);
     if (!decoded.editable)
         return std::nullopt;
+    if (decoded.encoding != FileEncoding::Bytes && !(IsAscii(section) && IsAscii(key) && IsAscii(value)))
+        return std::nullopt; // 8-bit text beyond ASCII has no one UTF-16 form
     return EncodeFileText(decoded.encoding, SetIniValue(decoded.text, section, key, value));
 }
 

@@ -88,7 +88,8 @@ std::string ReadIniFileValue(std::string_view file, std::string_view section, st
 // encoded back in it: a UTF-16 file stays UTF-16 of the same byte order with
 // its byte order mark, and keeps every code unit but the replaced value's.
 // nullopt when the file is in an encoding that an edit would damage (not
-// editable by DecodeFileText); the caller then leaves it as it is.
+// editable by DecodeFileText), or is UTF-16 and `section`, `key` or `value`
+// holds a byte outside ASCII; the caller then leaves the file as it is.
 // Precondition: IsWritableIniEntry(section, key, value).
 //   (FF FE "[\0A\0]\0\r\0\n\0", "A", "k", "1")
 //        -> FF FE "[\0A\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n\0"

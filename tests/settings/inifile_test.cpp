@@ -215,14 +215,23 @@ TEST(SetIniFileValue, RefusesFilesThatAnEditWouldDamage)
         {"UTF-16 of an odd length: its whole code units read", utf16 + "\n", "40"},
         {"UTF-16 LE without byte order mark", utf16.substr(2), ""},
         {"UTF-16 BE without byte order mark", Utf16File(u"[Defaults]\r\nRatio=40\r\n", true).substr(2), ""},
+        {"UTF-16 LE without byte order mark or line break", std::string("[\0A\0]\0", 6), ""},
+        {"UTF-16 BE without byte order mark, one line", std::string("\0[\0A\0]\0\n", 8), ""},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
         EXPECT_FALSE(SetIniFileValue(r.file, "Defaults", "Ratio", "5").has_value());
         EXPECT_EQ(r.ratio, ReadIniFileValue(r.file, "Defaults", "Ratio"));
     }
-    // 8-bit files with NUL bytes elsewhere are still edited.
-    EXPECT_TRUE(SetIniFileValue(std::string("[A]\nk=\0\n", 8), "Defaults", "Ratio", "5").has_value());
+    // 8-bit files with NUL bytes elsewhere are still edited, and the close's
+    // first write never makes a file look like UTF-16 to its second.
+    for (const std::string& file : {std::string("[A]\nk=\0\n", 8), std::string("\0", 1), std::string("x\0\n", 3),
+                                    std::string("\0\0x", 3)}) {
+        SCOPED_TRACE(file);
+        const auto measured = SetIniFileValue(file, "Defaults", "Measure", "0");
+        ASSERT_TRUE(measured.has_value());
+        EXPECT_TRUE(SetIniFileValue(*measured, "Defaults", "Ratio", "5").has_value());
+    }
 }
 
 TEST(FileEncoding, Utf16RoundTripsEveryCodeUnit)
