@@ -42,6 +42,8 @@
 //   at the end of a text without a final line ending, they get the line ending
 //   in front instead of behind, so the text still ends without one.
 // - Every byte outside the replaced value or the added lines stays as it was.
+//   (Lines added with a lone "\r" just before an empty LF line read as ending
+//   in "\r\n" together with it; the bytes stay all the same.)
 
 #include <optional>
 #include <string>
