@@ -40,9 +40,11 @@ new_dir() {
     echo "$dir"
 }
 
-# The visible windows titled "Brenvix" of a process, oldest first.
+# The visible windows titled "Brenvix" of a process, oldest first. --all: a
+# window must meet every condition, not just one of them (without it another
+# instance's window, or any window of the process, would match).
 windows_of() {
-    xdotool search --onlyvisible --pid "$1" --name '^Brenvix$' 2>/dev/null
+    xdotool search --all --onlyvisible --pid "$1" --name '^Brenvix$' 2>/dev/null
 }
 
 # Starts the program in $1; sets $pid and $wid.
@@ -216,6 +218,25 @@ kill -TERM "$pid"
 wait_exit "$pid"
 expect_eq 0 "$code" "exit code"
 expect_eq "(none)" "$(ini "$dir")" "nothing written"
+
+echo "== a UTF-16 settings file from a Windows editor: read, and written back as UTF-16"
+utf16le() { # text with printf escapes -> UTF-16 LE with its byte order mark
+    printf '\xff\xfe'
+    printf '%b' "$1" | iconv -f UTF-8 -t UTF-16LE
+}
+dir=$(new_dir)
+utf16le '; R\xc3\xa9glages \xe2\x9c\x93\r\n[Defaults]\r\nRatio=40\r\nMeasure=1\r\n' >"$dir/brenvix.INI"
+start "$dir"
+expect_eq "40" "$(ratio_text "$wid")" "ratio field from the UTF-16 file"
+keys "$wid" Up # from "Metric", the stored unit, Up selects "US Standard"
+keys "$wid" Tab
+type_text "$wid" "55"
+keys "$wid" Tab alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+utf16le '; R\xc3\xa9glages \xe2\x9c\x93\r\n[Defaults]\r\nRatio=55\r\nMeasure=0\r\n' >"$dir/expected"
+cmp -s "$dir/expected" "$dir/brenvix.INI" ||
+    fail "UTF-16 file after close: $(od -An -c "$dir/brenvix.INI" | tr -s ' \n' ' ')"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
