@@ -15,9 +15,9 @@
 //   the lines, names and values are exactly those of the UTF-16 text, and a
 //   text changed only by ASCII edits between those forms encodes back with
 //   every other code unit as it was.
-// - Text that an 8-bit edit would damage and that is not UTF-16 with its byte
-//   order mark is not editable: UTF-32 (FF FE 00 00, 00 00 FE FF), UTF-16 of
-//   an odd number of bytes, and UTF-16 without byte order mark (recognised by
+// - Text that neither form can edit without damage is not editable: UTF-32
+//   (FF FE 00 00, 00 00 FE FF), UTF-16 of an odd number of bytes (its last
+//   byte belongs to no code unit), and UTF-16 without byte order mark (told by
 //   a NUL byte beside its first CR or LF where UTF-16 puts it, or beside its
 //   first character when it has no line break). It is read as well as it goes
 //   (the complete code units of odd-length UTF-16, the bytes otherwise) and
