@@ -73,7 +73,7 @@ int RunApplication(char* programName)
     char* argv[] = {programName, nullptr};
     QApplication application(argc, argv);
     EndOnTerminationSignals(&application);
-    SetErrorReporter(ShowErrorBox);
+    SetErrorReporter(ReportProgramError);
 
     TForm1 form;
     form.Calculator().SetDecimalSeparator(separator);

@@ -84,7 +84,7 @@ private:
 void LifecycleTest::init()
 {
     fs::remove(SettingsPath());
-    brenvix::SetErrorReporter(brenvix::ShowErrorBox);
+    brenvix::SetErrorReporter(brenvix::ReportProgramError);
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
 
