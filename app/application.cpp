@@ -72,8 +72,11 @@ int RunApplication(char* programName)
     int argc = 1;
     char* argv[] = {programName, nullptr};
     QApplication application(argc, argv);
+    // The id of the installed desktop entry: a Wayland compositor (and its
+    // dock or task bar) takes the window's icon and name from that entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRENVIX_DESKTOP_ID));
     EndOnTerminationSignals(&application);
-    SetErrorReporter(ShowErrorBox);
+    SetErrorReporter(ReportProgramError);
 
     TForm1 form;
     form.Calculator().SetDecimalSeparator(separator);

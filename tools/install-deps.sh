@@ -20,6 +20,11 @@ packages=(
     clang-14 libclang-rt-14-dev
     # packaging tests: the desktop entry and AppStream metainfo validators
     desktop-file-utils appstream
+    # the native Wayland window (Qt's plugin) and a headless compositor to test it
+    qt6-wayland weston
+    # reading the window as a screen reader does: the accessibility bus over
+    # a private D-Bus session, and Python's AT-SPI bindings
+    at-spi2-core dbus-daemon python3-pyatspi
 )
 
 missing=()

@@ -3,8 +3,10 @@
 #include "calculator/errors.h"
 #include "calculator/extended.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <utility>
@@ -24,17 +26,30 @@ std::function<void(const std::exception&)>& ReporterStorage()
     return reporter;
 }
 
-void ShowErrorBox(const std::exception& error)
+} // namespace
+
+bool ShowErrorBox(const std::exception& error, const QString& alternative)
 {
     // A press that started a drag or a capture would otherwise keep the
     // pointer away from the box.
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QString text = QString::fromStdString(WithFinalPeriod(error.what()));
-    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle(), text);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromStdString(WithFinalPeriod(error.what())),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    // The message quotes what the user typed or pasted; shown as markup, a
+    // pasted "<b>1</b>" would lose its tags and read as another text.
+    box.setTextFormat(Qt::PlainText);
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    // Escape and the box's own close button mean OK, also when a second
+    // button leaves Qt unable to tell which one cancels.
+    box.setEscapeButton(ok);
+    QPushButton* other = nullptr;
+    if (!alternative.isEmpty())
+        other = box.addButton(alternative, QMessageBox::DestructiveRole);
+    box.exec();
+    return other != nullptr && box.clickedButton() == other;
 }
-
-} // namespace
 
 std::string WithFinalPeriod(std::string message)
 {
@@ -60,7 +75,7 @@ void ReportError(const std::exception& error) noexcept
         if (const auto& reporter = ReporterStorage())
             reporter(error);
         else
-            ShowErrorBox(error);
+            ShowErrorBox(error, QString());
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }

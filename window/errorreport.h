@@ -28,12 +28,19 @@ void RunInBoundary(const std::function<void()>& handler) noexcept;
 // fails itself is ignored.
 void ReportError(const std::exception& error) noexcept;
 
-// Replaces the reporter; an empty function restores the default, which
-// releases any mouse grab and shows a modal message box with the stop icon,
-// one OK button, the caption ApplicationTitle() and the text
-// WithFinalPeriod(error.what()), on top of the active window; focus comes back
-// to the control that had it when the box is dismissed.
+// Replaces the reporter; an empty function restores the default, which shows
+// ShowErrorBox(error) with no alternative.
 void SetErrorReporter(std::function<void(const std::exception&)> reporter);
+
+// The program's one error box. Releases any mouse grab, then shows a modal
+// box on top of the active window: the stop icon, the caption
+// ApplicationTitle(), the text WithFinalPeriod(error.what()) as plain text
+// (never read as markup), and an OK button, which is the default. When
+// `alternative` is not empty, a second button carries it. Returns true only
+// when the user chose that button; OK, Return, Escape and the box's close
+// button all return false. Focus comes back to the control that had it when
+// the box is dismissed.
+bool ShowErrorBox(const std::exception& error, const QString& alternative = QString());
 
 // The message as the report shows it: "." appended when the message is not
 // empty and the first byte of its last character, read as unsigned 8-bit, is

@@ -60,6 +60,10 @@ void TLabeledEdit::SetText(const std::string& text)
     if (newText == this->text())
         return;
     SetTextAsProgram(newText);
+    // Qt leaves the cursor at the end, so an edit without the focus would
+    // show only the tail of a text wider than the box ("333333333333" for
+    // 333.333333333333). The program's texts are shown from their start.
+    setCursorPosition(0);
     // Qt has returned; the notification runs in our own frames so that an
     // error raised by it never unwinds through Qt.
     if (OnChange)

@@ -58,6 +58,9 @@ public:
 
     // brenvix::TextField
     std::string Text() const override;
+    // A program write: a different text replaces the old one with the cursor
+    // at its start, so the box shows the text's beginning (as a native edit
+    // does), then OnChange runs. The user's own edits keep their cursor.
     void SetText(const std::string& text) override;
     // The edit's own visibility, whether or not the window is shown yet.
     bool Visible() const override;

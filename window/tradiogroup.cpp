@@ -14,13 +14,14 @@ namespace {
 
 // One item of the group. It never changes its own check state: the group
 // owns the index and shows it. The whole item rectangle is clickable, and the
-// arrow keys go to the group, which wraps.
+// arrow keys go to the group, which wraps. The item stays auto-exclusive, as a
+// radio button is: that flag is what makes Qt present it to assistive
+// technology as a radio button rather than a check box.
 class RadioItem : public QRadioButton {
 public:
     RadioItem(const QString& text, TRadioGroup* group, int index)
         : QRadioButton(text, group), m_group(group), m_index(index)
     {
-        setAutoExclusive(false);
         setCheckable(true);
         setFocusPolicy(Qt::ClickFocus);
     }
@@ -92,6 +93,11 @@ void TRadioGroup::UserArrow(int fromIndex, int step)
 
 void TRadioGroup::ShowSelection()
 {
+    // Qt refuses to uncheck the checked item of an auto-exclusive set, and
+    // the group must be able to show no selection (-1): lift the flag while
+    // the check states change.
+    for (QRadioButton* item : m_items)
+        item->setAutoExclusive(false);
     for (int i = 0; i < Count(); ++i) {
         QRadioButton* item = m_items[static_cast<std::size_t>(i)];
         const bool selected = i == m_itemIndex;
@@ -101,6 +107,8 @@ void TRadioGroup::ShowSelection()
         }
         item->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    for (QRadioButton* item : m_items)
+        item->setAutoExclusive(true);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)

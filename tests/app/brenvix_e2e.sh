@@ -20,6 +20,7 @@ pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
     chattr -i "$scratch"/*/brenvix.INI 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -102,6 +103,39 @@ ratio_text() { # window
 }
 
 ini() { cat "$1/brenvix.INI" 2>/dev/null || echo "(none)"; }
+
+# A private session bus, for reading the program over AT-SPI as a screen
+# reader does; the accessibility bus starts on it on demand.
+bus_pid=
+start_accessibility_bus() {
+    [ -n "$bus_pid" ] && return 0
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null) || {
+        fail "no D-Bus session bus (dbus-daemon, tools/install-deps.sh)"
+        return 1
+    }
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    bus_pid=${bus##*$'\n'}
+    # Bring the accessibility bus up before a program looks for it.
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' >/dev/null 2>&1 ||
+        fail "no AT-SPI (at-spi2-core, python3-pyatspi)"
+}
+
+# Every accessible object of process $1, one line each: role|name|states|text|caret.
+accessible_tree() {
+    /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" "$1" 2>&1
+}
+
+# The text of process $1's field labelled $2 ("_" for a blank).
+field_heard() {
+    accessible_tree "$1" | grep -F "text|${2//_/ }|" | cut -d '|' -f 4
+}
+
+# The process's alert box and what is in it, on one line.
+box_heard() {
+    accessible_tree "$1" | sed -n '/^alert|/,$p' | grep -E '^(alert|label|push button)\|' | tr '\n' ' ' | sed 's/ $//'
+}
+
 
 three_lines() { printf '[Defaults]\nMeasure=%s\nRatio=%s\n' "$1" "$2"; }
 
@@ -237,6 +271,121 @@ expect_eq 0 "$code" "exit code"
 utf16le '; R\xc3\xa9glages \xe2\x9c\x93\r\n[Defaults]\r\nRatio=55\r\nMeasure=0\r\n' >"$dir/expected"
 cmp -s "$dir/expected" "$dir/brenvix.INI" ||
     fail "UTF-16 file after close: $(od -An -c "$dir/brenvix.INI" | tr -s ' \n' ' ')"
+
+echo "== typing an amount shows the other amount"
+# Entering a field clears its pair, so the other amount is read as a screen
+# reader reads it. Columns: measure ratio, the Tabs from the unit item to the
+# typed field, the typed text, the other field's label and what it shows.
+start_accessibility_bus
+while read -r measure ratio tabs typed other expected; do
+    dir=$(new_dir)
+    three_lines "$measure" "$ratio" >"$dir/brenvix.INI"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir" || continue
+    keys "$wid" ${tabs//_/ }
+    type_text "$wid" "$typed"
+    expect_eq "$expected" "$(field_heard "$pid" "$other")" "at $ratio:1, $typed typed shows in $other"
+    keys "$wid" alt+F4
+    wait_exit "$pid"
+    expect_eq 0 "$code" "exit code"
+done <<'CASES'
+0 50 Tab_Tab 2 US_OZ. 5.12
+0 50 Tab_Tab_Tab 2.56 US_GAL. 1
+1 40 Tab_Tab 5 mL_/_cc 125
+1 3 Tab_Tab 1 mL_/_cc 333.333333333333
+CASES
+
+echo "== an invalid amount: the error box, OK, and the focus back in the field"
+dir=$(new_dir)
+three_lines 0 50 >"$dir/brenvix.INI"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+keys "$wid" Tab Tab
+type_text "$wid" "x"
+sleep 0.3
+expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
+box=$(windows_of "$pid" | tail -n 1)
+expect_eq "Brenvix" "$(xdotool getwindowname "$box" 2>/dev/null)" "error box title"
+expect_eq "alert|Brenvix|active|| label|'x' is not a valid floating point value.||| push button|OK|focused||" \
+    "$(box_heard "$pid")" "error box as a screen reader hears it"
+keys "$box" Return
+expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone after OK"
+expect_eq "text|US GAL.|focused|x|1" "$(accessible_tree "$pid" | grep '^text|US GAL\.|')" "the focus back in the field"
+keys "$wid" BackSpace 2
+expect_eq "5.12" "$(field_heard "$pid" US_OZ.)" "the field converts again"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+
+echo "== pasted markup is shown as it was pasted"
+dir=$(new_dir)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+keys "$wid" Tab Tab
+# xclip serves the clipboard in the foreground (-quiet) so that it can be
+# ended here; in the background it would outlive the test.
+printf '%s' '<b>1</b>' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+clip_pid=$!
+sleep 0.2
+keys "$wid" ctrl+v
+kill "$clip_pid" 2>/dev/null
+sleep 0.3
+expect_eq "alert|Brenvix|active|| label|'<b>1</b>' is not a valid floating point value.||| push button|OK|focused||" \
+    "$(box_heard "$pid")" "error box as a screen reader hears it"
+keys "$(windows_of "$pid" | tail -n 1)" Escape
+expect_eq 1 "$(windows_of "$pid" | wc -l)" "Escape closes the box"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+
+echo "== the unit items are radio buttons to a screen reader"
+dir=$(new_dir)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+expect_eq "radio button|US Standard|checked,focused|| radio button|Metric||| " \
+    "$(accessible_tree "$pid" | grep '^radio button|' | tr '\n' ' ')" "US Standard selected"
+keys "$wid" Down
+expect_eq "radio button|US Standard||| radio button|Metric|checked,focused|| " \
+    "$(accessible_tree "$pid" | grep '^radio button|' | tr '\n' ' ')" "Metric selected by Down"
+expect_eq "" "$(accessible_tree "$pid" | grep '^check box|')" "no check boxes"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code"
+
+echo "== long program texts show their start"
+dir=$(new_dir)
+three_lines 1 3 >"$dir/brenvix.INI"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+keys "$wid" Tab Tab
+type_text "$wid" "1"
+expect_eq "text|mL / cc||333.333333333333|0" "$(accessible_tree "$pid" | grep '^text|mL / cc|')" \
+    "the millilitres, caret at the start"
+keys "$wid" alt+F4
+wait_exit "$pid"
+dir=$(new_dir)
+three_lines 0 1000 >"$dir/brenvix.INI"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+expect_eq "text|RATIO||1000|0" "$(accessible_tree "$pid" | grep '^text|RATIO|')" "a stored ratio of 1000"
+keys "$wid" alt+F4
+wait_exit "$pid"
+
+echo "== the failed-close box: Escape and its close button mean OK"
+dir=$(new_dir)
+three_lines 0 50 >"$dir/brenvix.INI"
+chmod 0444 "$dir/brenvix.INI"
+start "$dir"
+keys "$wid" Down
+for dismiss in Escape alt+F4; do
+    keys "$wid" alt+F4
+    sleep 0.5
+    expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
+    keys "$(windows_of "$pid" | tail -n 1)" "$dismiss"
+    sleep 0.3
+    expect_eq 1 "$(windows_of "$pid" | wc -l)" "$dismiss closes the box"
+    expect_eq running "$(kill -0 "$pid" 2>/dev/null && echo running)" "still running after $dismiss"
+    expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged after $dismiss"
+done
+chmod 0644 "$dir/brenvix.INI"
+keys "$wid" alt+F4
+wait_exit "$pid"
+expect_eq 0 "$code" "exit code once writable"
+expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"

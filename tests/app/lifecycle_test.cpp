@@ -71,6 +71,8 @@ private slots:
     void confirmedRatioIsSaved();
     void readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved();
     void closeWithoutSavingEndsWithoutWriting();
+    void failedCloseBoxDismissedMeansOk_data();
+    void failedCloseBoxDismissedMeansOk();
     void closeAfterASuccessfulCloseWritesNothing();
     void otherLinesOfTheFileSurviveAClose();
 
@@ -84,7 +86,7 @@ private:
 void LifecycleTest::init()
 {
     fs::remove(SettingsPath());
-    brenvix::SetErrorReporter(brenvix::ShowErrorBox);
+    brenvix::SetErrorReporter(brenvix::ReportProgramError);
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
 
@@ -250,6 +252,46 @@ void LifecycleTest::closeWithoutSavingEndsWithoutWriting()
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(m_watchdog->Handled(), 1);
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
+}
+
+void LifecycleTest::failedCloseBoxDismissedMeansOk_data()
+{
+    QTest::addColumn<bool>("escape"); // otherwise the box's own close button
+    QTest::newRow("Escape") << true;
+    QTest::newRow("close button") << false;
+}
+
+// Escape and the box's close button on the box of a failed close are OK: the
+// window stays open and nothing is written.
+void LifecycleTest::failedCloseBoxDismissedMeansOk()
+{
+    QFETCH(bool, escape);
+    WriteSettings(Three(0, 50).toStdString());
+    chmod(SettingsPath().c_str(), 0444);
+    Create();
+    m_form->rgMeasure->SetItemIndex(1);
+    bool closed = false;
+    m_watchdog->Expect([&](QWidget* widget) {
+        QVERIFY(qobject_cast<QMessageBox*>(widget));
+        if (escape)
+            QTest::keyClick(widget, Qt::Key_Escape);
+        else
+            widget->close(); // what the window manager's close button asks
+        closed = !widget->isVisible();
+        if (!closed)
+            widget->hide(); // the box ignored it; let the test go on
+    });
+    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(1000);
+    QCOMPARE(QCoreApplication::exec(), 3); // still running when the guard ends it
+    QCOMPARE(m_watchdog->Handled(), 1);
+    QVERIFY(closed);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
+    QVERIFY(IniFile != nullptr);
 }
 
 void LifecycleTest::closeAfterASuccessfulCloseWritesNothing()

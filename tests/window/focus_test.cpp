@@ -11,6 +11,7 @@
 #include "window/tgroupbox.h"
 #include "window/tpanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -49,6 +50,7 @@ private slots:
     void clicksOnControlsThatTakeNoFocus();
     void linkClickLeavesTheFocus();
     void linkWithoutBrowserShowsNothing();
+    void messageBoxOpensAndClosesWithoutEnterOrExit_data();
     void messageBoxOpensAndClosesWithoutEnterOrExit();
     void contextMenuNotifiesOnlyTheFocusMove();
     void switchingWindowsNotifiesNothing();
@@ -322,9 +324,17 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     QVERIFY(m_reported.empty());
 }
 
+void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK by Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
 void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
 {
-    brenvix::SetErrorReporter(nullptr); // the real box
+    QFETCH(int, key);
+    brenvix::SetErrorReporter(nullptr); // the program's own box, ShowErrorBox
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
@@ -339,14 +349,17 @@ void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
         auto* box = qobject_cast<QMessageBox*>(widget);
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowActive(box)); // the window has lost the activation to it
-        text = box->text();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        text = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name);
         title = box->windowTitle();
         icon = box->icon();
         buttons = static_cast<int>(box->buttons().size());
-        QTest::keyClick(box, Qt::Key_Return); // OK
+        QTest::keyClick(box, Qt::Key(key));
     });
     QTest::keyClicks(m_form->leFuelGal, QStringLiteral("x"));
     QCOMPARE(m_watchdog->Handled(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(text, "'x' is not a valid floating point value.");
     QCOMPARE(title, "Brenvix");
     QCOMPARE(icon, QMessageBox::Critical);
