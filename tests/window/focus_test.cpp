@@ -5,11 +5,15 @@
 // enter, and every case that must move no focus and notify nothing.
 
 #include "modalwatchdog.h"
-#include "standincreate.h"
+#include "startfromsettings.h"
 
+#include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
+#include "window/tlabelededit.h"
 #include "window/tpanel.h"
+#include "window/tradiogroup.h"
+#include "window/tstatictext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -60,6 +64,7 @@ private:
     void Tab(bool forwards = true);
     QWidget* Focus() const { return QApplication::focusWidget(); }
 
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<ModalWatchdog> m_watchdog;
     Log m_log;
@@ -81,6 +86,7 @@ void FocusTest::init()
 void FocusTest::cleanup()
 {
     m_form.reset();
+    IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
     brenvix::SetErrorReporter(nullptr);
@@ -93,8 +99,7 @@ void FocusTest::cleanup()
 void FocusTest::Start(std::int32_t measure)
 {
     TForm1& form = *m_form;
-    form.SetLifecycle([measure](TForm1& f) { StandInCreate(f, 50, measure); }, nullptr);
-    form.RunCreate();
+    StartFromSettings(form, m_settingsDir, SettingsText(50, measure));
     for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
         const std::string name = edit->objectName().toStdString();
         edit->OnEnter = [this, name, inner = edit->OnEnter] {

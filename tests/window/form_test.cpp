@@ -1,13 +1,17 @@
 // The main window on the offscreen platform: what building it gives (controls,
 // names, layout, captions, fonts, window properties), the bindings of its
-// handlers to the calculator, start-up through a stand-in of the
-// application's FormCreate, errors reaching the report, the link and closing.
+// handlers to the calculator, start-up through the application's own
+// FormCreate, errors reaching the report, the link and closing.
 
-#include "standincreate.h"
+#include "startfromsettings.h"
 
+#include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
+#include "window/tlabelededit.h"
 #include "window/tpanel.h"
+#include "window/tradiogroup.h"
+#include "window/tstatictext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +58,7 @@ private slots:
 private:
     void Start(std::int32_t ratio, std::int32_t measure);
 
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<TForm1> m_form;
     Log m_reported;
     std::vector<QUrl> m_opened;
@@ -71,6 +76,7 @@ void FormTest::init()
 void FormTest::cleanup()
 {
     m_form.reset();
+    IniFile.reset();
     QCOMPARE(Form1, nullptr);
     brenvix::SetErrorReporter(nullptr);
     brenvix::SetWebOpener(nullptr);
@@ -78,8 +84,7 @@ void FormTest::cleanup()
 
 void FormTest::Start(std::int32_t ratio, std::int32_t measure)
 {
-    m_form->SetLifecycle([=](TForm1& form) { StandInCreate(form, ratio, measure); }, nullptr);
-    m_form->RunCreate();
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(ratio, measure));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -252,26 +257,26 @@ void FormTest::accessibleNames()
 
 void FormTest::startUp_data()
 {
-    QTest::addColumn<int>("ratio");
-    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("settings"); // the settings file, none when empty
     QTest::addColumn<QString>("ratioText");
     QTest::addColumn<int>("index");
-    QTest::newRow("first start") << 32 << 0 << "32" << 0;
-    QTest::newRow("metric") << 40 << 1 << "40" << 1;
-    QTest::newRow("measure above range") << 40 << 5 << "40" << 1;
-    QTest::newRow("measure -1") << 40 << -1 << "40" << 1;
-    QTest::newRow("measure far below") << 40 << -7 << "40" << 1;
-    QTest::newRow("four-digit ratio shown whole") << 1000 << 0 << "1000" << 0;
-    QTest::newRow("negative ratio") << -50 << 0 << "-50" << 0;
+    QTest::newRow("first start") << "" << "32" << 0;
+    QTest::newRow("metric") << QString::fromStdString(SettingsText(40, 1)) << "40" << 1;
+    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(40, 5)) << "40" << 1;
+    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(40, -1)) << "40" << 1;
+    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(40, -7)) << "40" << 1;
+    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(1000, 0)) << "1000" << 0;
+    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(-50, 0)) << "-50" << 0;
 }
 
 void FormTest::startUp()
 {
-    QFETCH(int, ratio);
-    QFETCH(int, measure);
+    QFETCH(QString, settings);
     QFETCH(QString, ratioText);
     QFETCH(int, index);
-    Start(ratio, measure);
+    StartFromSettings(*m_form, m_settingsDir, settings.toStdString());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     TForm1& form = *m_form;
     QCOMPARE(form.Caption(), "Brenvix");
     QCOMPARE(form.leRatio->text(), ratioText);
