@@ -305,12 +305,24 @@ void FocusTest::linkClickLeavesTheFocus()
 
 void FocusTest::linkWithoutBrowserShowsNothing()
 {
-    // The desktop's own URL handler, with nothing on the PATH that could open
-    // a browser: the request fails quietly.
-    const QTemporaryDir emptyDir;
-    QVERIFY(emptyDir.isValid());
+    // The desktop's own URL handler, with nothing on the PATH but an xdg-open
+    // that notes the address it is handed and then fails the way xdg-open
+    // fails when it finds no browser (exit code 3). The address must reach
+    // it, and its failure must show nothing and change nothing.
+    const QTemporaryDir binDir;
+    QVERIFY(binDir.isValid());
+    const QString handed = binDir.filePath(QStringLiteral("xdg-open.handed"));
+    QFile launcher(binDir.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$0.handed\"\nexit 3\n");
+    launcher.close();
+    QVERIFY(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto handedText = [&handed] {
+        QFile file(handed);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(emptyDir.path()));
+    qputenv("PATH", QFile::encodeName(binDir.path()));
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
     brenvix::SetWebOpener(nullptr);
@@ -319,8 +331,10 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     Tab();
     m_log.clear();
     QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTRY_COMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n'));
     QTest::qWait(200); // time for anything that might pop up
     qputenv("PATH", path);
+    QCOMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n')); // asked once
     QCOMPARE(Focus(), m_form->leRatio);
     QVERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());
