@@ -88,10 +88,8 @@ TEST(ParseAmount, BuildsTheValueInRoundedStepsToTheLastBit)
 TEST(ParseAmount, TheExponentStopsReadingAtFiveHundred)
 {
     const BitsCase accepted[] = {
-        {"1e-0500", {0x3982, 0x833ADA2003DB9A80}},
-        {"1e0499", {0x4678, 0xC7C265EA160544AC}},
-        {"5e-0500", {0x3984, 0xA40990A804D28120}},
-        {"1e-4999", {0x0000, 0x0000000000000000}},
+        {"1e-0500", {0x3982, 0x833ADA2003DB9A80}}, {"1e0499", {0x4678, 0xC7C265EA160544AC}},
+        {"5e-0500", {0x3984, 0xA40990A804D28120}}, {"1e-4999", {0x0000, 0x0000000000000000}},
         {"0e499", {0x0000, 0x0000000000000000}},
     };
     for (const auto& c : accepted) {
@@ -221,10 +219,10 @@ TEST(FormatAmount, RoundsEighteenDigitsByTheSixteenth)
         {"2.000000000000005", {0x4000, 0x8000000000005A12}, "2.00000000000001"},   // 2
         {"999999999999998.5", {0x4030, 0xE35FA9319FFFA000}, "999999999999999"},    // 999999999999998
         // The carry runs through every 9 and puts a new digit in front.
-        {"9.999999999999995", {0x4002, 0x9FFFFFFFFFFFE97B}, "10"},                     // 9.99999999999999
-        {"0.0009999999999999999", {0x3FF5, 0x83126E978D4FDB8B}, "0.001"},              // the same
-        {"9999999999999995", {0x4034, 0x8E1BC9BF03FFEC00}, "1E16"},                    // the same
-        {"-9.999999999999995", {0xC002, 0x9FFFFFFFFFFFE97B}, "-10"},                   // -9.99999999999999
+        {"9.999999999999995", {0x4002, 0x9FFFFFFFFFFFE97B}, "10"},        // 9.99999999999999
+        {"0.0009999999999999999", {0x3FF5, 0x83126E978D4FDB8B}, "0.001"}, // the same
+        {"9999999999999995", {0x4034, 0x8E1BC9BF03FFEC00}, "1E16"},       // the same
+        {"-9.999999999999995", {0xC002, 0x9FFFFFFFFFFFE97B}, "-10"},      // -9.99999999999999
         // 18 digits, not 17 or 19: digits 16 to 18 of 499.96 and 499.52 round
         // to 500, and 499.4 stays 499.
         {"0.12345678901234549996", {0x3FFB, 0xFCD6E9BA37B291BB}, "0.123456789012346"}, // ...345

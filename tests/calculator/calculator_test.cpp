@@ -450,10 +450,12 @@ TEST_F(Mix, StartUpWritesTheRatioAndTheIndexThenRunsTheUnitSwitch)
         // Nothing selected, so no click: the switch selects "Metric", whose
         // click runs the switch again, nested inside that write.
         {-1, kMetric,
-         join({{"leRatioChange", "ItemIndex=-1", "ItemIndex=1", "rgMeasureClick"}, metric,
+         join({{"leRatioChange", "ItemIndex=-1", "ItemIndex=1", "rgMeasureClick"},
+               metric,
                {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
         {-2147483647 - 1, kMetric,
-         join({{"leRatioChange", "ItemIndex=-2147483648", "ItemIndex=1", "rgMeasureClick"}, metric,
+         join({{"leRatioChange", "ItemIndex=-2147483648", "ItemIndex=1", "rgMeasureClick"},
+               metric,
                {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
     };
     for (const auto& c : cases) {
@@ -483,9 +485,8 @@ TEST_F(Mix, ApplyMeasureWithNothingSelectedSelectsMetric)
     };
     calc.ApplyMeasure();
     EXPECT_EQ(kMetric, rgMeasure.ItemIndex());
-    EXPECT_EQ((Log{"ItemIndex=1", "rgMeasureClick", "ItemIndex=1", "hide leFuelGal", "hide leOilOz",
-                   "show leFuelLit", "show leOilML", "}", "hide leFuelGal", "hide leOilOz", "show leFuelLit",
-                   "show leOilML"}),
+    EXPECT_EQ((Log{"ItemIndex=1", "rgMeasureClick", "ItemIndex=1", "hide leFuelGal", "hide leOilOz", "show leFuelLit",
+                   "show leOilML", "}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}),
               log);
     EXPECT_TRUE(leFuelLit.Visible() && leOilML.Visible());
     EXPECT_FALSE(leFuelGal.Visible() || leOilOz.Visible());

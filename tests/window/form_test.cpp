@@ -149,10 +149,10 @@ void FormTest::layout_data()
     QTest::newRow("leRatio") << "leRatio" << QRect(48, 4, 29, 21) << QRect(80, 7, 13, 15) << QRect(70, 6, 42, 31)
                              << QRect(115, 9, 19, 24);
     QTest::newRow("gbFuel") << "gbFuel" << QRect(105, 2, 149, 46) << none << QRect(153, 3, 218, 67) << none;
-    QTest::newRow("leFuelLit") << "leFuelLit" << QRect(6, 18, 90, 21) << QRect(99, 22, 38, 13)
-                               << QRect(9, 26, 132, 31) << QRect(144, 32, 55, 19);
-    QTest::newRow("leFuelGal") << "leFuelGal" << QRect(6, 18, 90, 21) << QRect(99, 22, 44, 13)
-                               << QRect(9, 26, 132, 31) << QRect(144, 32, 64, 19);
+    QTest::newRow("leFuelLit") << "leFuelLit" << QRect(6, 18, 90, 21) << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
+                               << QRect(144, 32, 55, 19);
+    QTest::newRow("leFuelGal") << "leFuelGal" << QRect(6, 18, 90, 21) << QRect(99, 22, 44, 13) << QRect(9, 26, 132, 31)
+                               << QRect(144, 32, 64, 19);
     QTest::newRow("gbOil") << "gbOil" << QRect(105, 53, 149, 46) << none << QRect(153, 77, 218, 67) << none;
     QTest::newRow("leOilOz") << "leOilOz" << QRect(6, 18, 90, 21) << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
                              << QRect(144, 32, 56, 19);
@@ -184,8 +184,9 @@ void FormTest::layout()
     auto* control = m_form->findChild<QWidget*>(name);
     QVERIFY(control);
     QRect expected = at96Dpi ? at96 : at144;
-    const bool customCaption = (control == m_form->stxCopyright && m_form->stxCopyright->Caption() != "© The makers,") ||
-                               (control == m_form->stxLink && m_form->stxLink->Caption() != "Web site");
+    const bool customCaption =
+        (control == m_form->stxCopyright && m_form->stxCopyright->Caption() != "© The makers,") ||
+        (control == m_form->stxLink && m_form->stxLink->Caption() != "Web site");
     if (customCaption)
         expected.setSize(control->size());
     QCOMPARE(control->geometry(), expected);
@@ -263,7 +264,8 @@ void FormTest::startUp_data()
     QTest::addColumn<QString>("settings"); // the settings file, none when empty
     QTest::addColumn<QString>("ratioText");
     QTest::addColumn<int>("index");
-    QTest::newRow("first start") << "" << "32" << 0;
+    QTest::newRow("first start") << ""
+                                 << "32" << 0;
     QTest::newRow("metric") << QString::fromStdString(SettingsText(40, 1)) << "40" << 1;
     QTest::newRow("measure above range") << QString::fromStdString(SettingsText(40, 5)) << "40" << 1;
     QTest::newRow("measure -1") << QString::fromStdString(SettingsText(40, -1)) << "40" << 1;
