@@ -1,6 +1,5 @@
 #include "app/lifecycle.h"
 
-#include "calculator/ratiotext.h"
 #include "settings/settingspath.h"
 #include "window/errorreport.h"
 #include "window/tlabelededit.h"
@@ -18,26 +17,19 @@ constexpr std::int32_t kDefaultRatio = 32;
 constexpr std::int32_t kDefaultMeasure = 0;
 } // namespace
 
-void FormCreate(TForm1& form)
-{
-    MixCalculator& calculator = form.Calculator();
-    calculator.UpdatingFuelGal = false;
-    calculator.UpdatingFuelLit = false;
-    calculator.UpdatingOilOz = false;
-    calculator.UpdatingOilML = false;
+void FormCreate(TForm1& form) { FormCreateFrom(form, SettingsFilePath(RunningExecutablePath())); }
 
-    IniFile = std::make_unique<TIniFile>(SettingsFilePath(RunningExecutablePath()));
+void FormCreateFrom(TForm1& form, std::string settingsPath)
+{
+    IniFile = std::make_unique<TIniFile>(std::move(settingsPath));
+    const std::int32_t ratio = IniFile->ReadInt(kSection, kRatioKey, kDefaultRatio);
+    const std::int32_t measure = IniFile->ReadInt(kSection, kMeasureKey, kDefaultMeasure);
 
     const QString product = form.stxProduct->Caption();
-    Form1->SetCaption(product);
+    form.SetCaption(product);
     SetApplicationTitle(product);
 
-    calculator.DefaultRatio = IniFile->ReadInt(kSection, kRatioKey, kDefaultRatio);
-    calculator.CurrentRatio = calculator.DefaultRatio;
-    form.leRatio->SetText(FormatRatio(calculator.CurrentRatio));
-
-    form.rgMeasure->SetItemIndex(IniFile->ReadInt(kSection, kMeasureKey, kDefaultMeasure));
-    calculator.ApplyMeasure();
+    form.Calculator().StartUp(ratio, measure);
 }
 
 void FormClose(TForm1& form, TCloseAction& /*action*/)

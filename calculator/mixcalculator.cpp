@@ -32,6 +32,19 @@ void MixCalculator::SetDecimalSeparator(std::string separator)
     m_separator = IsSingleCharacter(separator) ? std::move(separator) : ".";
 }
 
+void MixCalculator::StartUp(std::int32_t storedRatio, std::int32_t storedMeasure)
+{
+    UpdatingFuelGal = false;
+    UpdatingFuelLit = false;
+    UpdatingOilOz = false;
+    UpdatingOilML = false;
+    DefaultRatio = storedRatio;
+    CurrentRatio = storedRatio;
+    m_fields.leRatio.SetText(FormatRatio(CurrentRatio));
+    m_fields.rgMeasure.SetItemIndex(storedMeasure);
+    ApplyMeasure();
+}
+
 void MixCalculator::EmptyAmountFields()
 {
     m_fields.leFuelGal.SetText("");

@@ -46,6 +46,15 @@ public:
     const std::string& DecimalSeparator() const { return m_separator; }
     void SetDecimalSeparator(std::string separator);
 
+    // The calculator's part of start-up, before the window is first shown:
+    // lowers the four guards; takes `storedRatio` as the default and the
+    // current ratio and writes its text to leRatio (whose change handler
+    // empties the amount fields); writes `storedMeasure` to rgMeasure (which
+    // clamps it and may run rgMeasureClick); then runs ApplyMeasure.
+    //   (50, 0)  -> leRatio "50", the US pair shown
+    //   (40, -1) -> leRatio "40", "Metric" selected, the metric pair shown
+    void StartUp(std::int32_t storedRatio, std::int32_t storedMeasure);
+
     // Handlers, bound by the window. Errors (EConvertError and the EMathError
     // family) propagate to the caller unhandled; the guards are lowered first.
     void leRatioChange();

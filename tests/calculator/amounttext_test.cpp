@@ -2,6 +2,7 @@
 
 #include "calculator/errors.h"
 #include "calculator/extended.h"
+#include "tests/calculator/extendedbits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@
 
 namespace brenvix {
 namespace {
+
+using testing::BitsOf;
+using testing::ExtendedBits;
+using testing::FromBits;
 
 bool ErrorFlagsClear() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0; }
 
@@ -46,6 +51,56 @@ TEST(ParseAmount, ReadsEveryAcceptedForm)
         EXPECT_TRUE(SameValue(c.value, ParseAmount(c.text, ".")));
         EXPECT_TRUE(ErrorFlagsClear());
     }
+}
+
+struct BitsCase {
+    const char* text;
+    ExtendedBits bits;
+};
+
+// The value is built in steps, each rounded: the digits gathered as an
+// integer (times 10, plus the digit), then up to three powers of ten. That
+// often lands one bit away from the correctly rounded value (what strtold
+// gives, in the comments), and users see the difference in the last digits
+// of large results: "49e1392" is 4.89999999999999999968e1393, not 4.9e1393.
+TEST(ParseAmount, BuildsTheValueInRoundedStepsToTheLastBit)
+{
+    const BitsCase cases[] = {
+        {"49e1392", {0x5214, 0xD593EB1A14C3DB4B}},              // strtold: ...DB4C
+        {"82e645", {0x4864, 0x801AA86EEB095826}},               // strtold: ...5825
+        {"97e-150", {0x3E13, 0x9EC26AF421740507}},              // strtold: ...0508
+        {"-97e-150", {0xBE13, 0x9EC26AF421740507}},             // the sign comes last
+        {"42239644687989600837", {0x4040, 0x928C57431A957C92}}, // strtold: ...7C91
+        {"64e-4933", {0x0001, 0xF3A831D2DD489935}},             // strtold: ...9934
+        {"1e-4950", {0x0000, 0x0000000000000003}},              // denormal
+        {"0.1", {0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        {"-0", {0x8000, 0x0000000000000000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.bits, BitsOf(ParseAmount(c.text, ".")));
+        EXPECT_TRUE(ErrorFlagsClear());
+    }
+}
+
+// The exponent takes digits while its value is below 500, so its fifth digit
+// is never read: "1e-5000" is left with a digit over, however small the value.
+TEST(ParseAmount, TheExponentStopsReadingAtFiveHundred)
+{
+    const BitsCase accepted[] = {
+        {"1e-0500", {0x3982, 0x833ADA2003DB9A80}}, {"1e0499", {0x4678, 0xC7C265EA160544AC}},
+        {"5e-0500", {0x3984, 0xA40990A804D28120}}, {"1e-4999", {0x0000, 0x0000000000000000}},
+        {"0e499", {0x0000, 0x0000000000000000}},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.bits, BitsOf(ParseAmount(c.text, ".")));
+    }
+    for (const char* text : {"1e-5000", "0e5000", "0e-5000", "1e-05000", "1e-50000", "0e-4999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(TryParseAmount(text, "."));
+    }
+    EXPECT_TRUE(ErrorFlagsClear());
 }
 
 TEST(ParseAmount, TinyValuesBecomeDenormalOrZeroWithoutError)
@@ -144,6 +199,42 @@ TEST(FormatAmount, WritesFifteenSignificantDigits)
     }
     EXPECT_EQ("-0,0001", FormatAmount(-0.0001L, ","));
     EXPECT_EQ("1,5E-7", FormatAmount(1.5e-7L, ","));
+}
+
+struct RoundingCase {
+    const char* typed; // the text that reads as `bits`
+    ExtendedBits bits;
+    const char* text;
+};
+
+// The digits are the magnitude rounded to 18 digits (nearest, ties to even),
+// then cut to 15 by the 16th digit alone: 5 to 9 round up whatever follows,
+// carrying as far as needed. Correct rounding to 15 digits (printf's %.14Le)
+// would show what the comments say.
+TEST(FormatAmount, RoundsEighteenDigitsByTheSixteenth)
+{
+    const RoundingCase cases[] = {
+        // A 16th digit 5 rounds up, also where the value lies below the half.
+        {"1000000000000005", {0x4030, 0xE35FA931A0014000}, "1.00000000000001E15"}, // 1E15
+        {"2.000000000000005", {0x4000, 0x8000000000005A12}, "2.00000000000001"},   // 2
+        {"999999999999998.5", {0x4030, 0xE35FA9319FFFA000}, "999999999999999"},    // 999999999999998
+        // The carry runs through every 9 and puts a new digit in front.
+        {"9.999999999999995", {0x4002, 0x9FFFFFFFFFFFE97B}, "10"},        // 9.99999999999999
+        {"0.0009999999999999999", {0x3FF5, 0x83126E978D4FDB8B}, "0.001"}, // the same
+        {"9999999999999995", {0x4034, 0x8E1BC9BF03FFEC00}, "1E16"},       // the same
+        {"-9.999999999999995", {0xC002, 0x9FFFFFFFFFFFE97B}, "-10"},      // -9.99999999999999
+        // 18 digits, not 17 or 19: digits 16 to 18 of 499.96 and 499.52 round
+        // to 500, and 499.4 stays 499.
+        {"0.12345678901234549996", {0x3FFB, 0xFCD6E9BA37B291BB}, "0.123456789012346"}, // ...345
+        {"0.12345678901234549952", {0x3FFB, 0xFCD6E9BA37B2917A}, "0.123456789012346"}, // ...345
+        {"0.1234567890123454994", {0x3FFB, 0xFCD6E9BA37B29168}, "0.123456789012345"},  // the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(c.bits, BitsOf(ParseAmount(c.typed, ".")));
+        EXPECT_EQ(c.text, FormatAmount(FromBits(c.bits), "."));
+        EXPECT_TRUE(ErrorFlagsClear());
+    }
 }
 
 TEST(PowersOfTen, AreTheCorrectlyRoundedExtendedValues)

@@ -16,19 +16,55 @@ namespace {
 constexpr int kUs = 0;
 constexpr int kMetric = 1;
 
+using Log = std::vector<std::string>;
+
+// An in-memory field that logs each showing and hiding ("show leFuelGal").
+class LoggedField : public MemoryTextField {
+public:
+    LoggedField(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    const std::string& Name() const { return m_name; }
+
+    void SetVisible(bool visible) override
+    {
+        m_log.push_back((visible ? "show " : "hide ") + m_name);
+        MemoryTextField::SetVisible(visible);
+    }
+
+private:
+    Log& m_log;
+    std::string m_name;
+};
+
+// An in-memory selector that logs each write of its index ("ItemIndex=1"),
+// whether it changes anything or not.
+class LoggedSelector : public MemoryUnitSelector {
+public:
+    explicit LoggedSelector(Log& log) : m_log(log) {}
+
+    void SetItemIndex(std::int32_t index) override
+    {
+        m_log.push_back("ItemIndex=" + std::to_string(index));
+        MemoryUnitSelector::SetItemIndex(index);
+    }
+
+private:
+    Log& m_log;
+};
+
 // The calculator on in-memory fields, bound the way the window binds it, with
 // a log of every handler run in the order it starts ("}" marks where a click
-// handler returns, to show nesting).
+// handler returns, to show nesting), every write of the selector's index and
+// every showing and hiding of a field.
 class Mix : public ::testing::Test {
 protected:
     Mix()
     {
         leRatio.MaxLength = 3;
-        Bind(leRatio, "leRatioChange", [this] { calc.leRatioChange(); });
-        Bind(leFuelGal, "leFuelGalChange", [this] { calc.leFuelGalChange(); });
-        Bind(leOilOz, "leOilOzChange", [this] { calc.leOilOzChange(); });
-        Bind(leFuelLit, "leFuelLitChange", [this] { calc.leFuelLitChange(); });
-        Bind(leOilML, "leOilMLChange", [this] { calc.leOilMLChange(); });
+        Bind(leRatio, [this] { calc.leRatioChange(); });
+        Bind(leFuelGal, [this] { calc.leFuelGalChange(); });
+        Bind(leOilOz, [this] { calc.leOilOzChange(); });
+        Bind(leFuelLit, [this] { calc.leFuelLitChange(); });
+        Bind(leOilML, [this] { calc.leOilMLChange(); });
         rgMeasure.OnClick = [this] {
             log.push_back("rgMeasureClick");
             calc.rgMeasureClick();
@@ -36,15 +72,10 @@ protected:
         };
     }
 
-    // The start-up order: ratio into the state and the field, the stored
-    // unit system into the selector, then the unit switch.
+    // The calculator's own start-up, as the window's start-up runs it.
     void Start(std::int32_t ratio, std::int32_t measure)
     {
-        calc.DefaultRatio = ratio;
-        calc.CurrentRatio = ratio;
-        leRatio.SetText(FormatRatio(ratio));
-        rgMeasure.SetItemIndex(measure);
-        calc.ApplyMeasure();
+        calc.StartUp(ratio, measure);
         log.clear();
     }
 
@@ -56,19 +87,20 @@ protected:
         return !calc.UpdatingFuelGal && !calc.UpdatingFuelLit && !calc.UpdatingOilOz && !calc.UpdatingOilML;
     }
 
-    MemoryTextField leRatio, leFuelGal, leOilOz, leFuelLit, leOilML;
-    MemoryUnitSelector rgMeasure;
+    Log log;
+    LoggedField leRatio{log, "leRatio"}, leFuelGal{log, "leFuelGal"}, leOilOz{log, "leOilOz"},
+        leFuelLit{log, "leFuelLit"}, leOilML{log, "leOilML"};
+    LoggedSelector rgMeasure{log};
     int beeps = 0;
-    std::vector<std::string> log;
     MixCalculator calc{{leRatio, leFuelGal, leOilOz, leFuelLit, leOilML, rgMeasure}, [this] {
                            ++beeps;
                            log.push_back("beep");
                        }};
 
 private:
-    void Bind(MemoryTextField& field, std::string name, std::function<void()> handler)
+    void Bind(LoggedField& field, std::function<void()> handler)
     {
-        field.OnChange = [this, name, handler] {
+        field.OnChange = [this, name = field.Name() + "Change", handler] {
             log.push_back(name);
             handler();
         };
@@ -85,6 +117,17 @@ struct TypedCase {
 
 class Conversions : public Mix {
 protected:
+    // At 50: what the field shows when its partner gets "128", and what the
+    // partner shows when the field gets "1".
+    static std::string BackFrom128(const std::string& name)
+    {
+        return name == "FuelGal" ? "50" : name == "OilOz" ? "327.68" : name == "FuelLit" ? "6.4" : "2560";
+    }
+    static std::string ForthFrom1(const std::string& name)
+    {
+        return name == "FuelGal" ? "2.56" : name == "OilOz" ? "0.390625" : name == "FuelLit" ? "20" : "0.05";
+    }
+
     MemoryTextField& Field(const std::string& name)
     {
         if (name == "FuelGal")
@@ -153,6 +196,9 @@ TEST_F(Conversions, TypedAmountsAppearInThePartner)
         {kUs, 1, "FuelGal", "7812500000000", "1E15"},
         {kUs, 1, "FuelGal", "1e13", "1.28E15"},
         {kUs, 128, "FuelGal", "1234567890123456", "1.23456789012346E15"},
+        {kUs, 128, "FuelGal", "1000000000000005", "1.00000000000001E15"},
+        {kUs, 128, "FuelGal", "2.000000000000005", "2.00000000000001"},
+        {kUs, 128, "FuelGal", "0.12345678901234549996", "0.123456789012346"},
         {kMetric, 1, "OilML", "0.1", "0.0001"},
         {kMetric, 1, "OilML", "0.01", "1E-5"},
         // Limits of the range.
@@ -234,12 +280,12 @@ TEST_F(Conversions, ErrorsLeaveThePartnerAndLowerTheGuards)
         EXPECT_EQ("7", PartnerOf(c.field).Text());
         EXPECT_TRUE(GuardsLowered());
         EXPECT_EQ(0, std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
-        // Both directions convert again at once.
+        // Both directions convert again at once, at 50.
         calc.CurrentRatio = 50;
         Type(PartnerOf(c.field), "128");
-        EXPECT_NE("7", Field(c.field).Text());
+        EXPECT_EQ(BackFrom128(c.field), Field(c.field).Text());
         Type(Field(c.field), "1");
-        EXPECT_NE("128", PartnerOf(c.field).Text());
+        EXPECT_EQ(ForthFrom1(c.field), PartnerOf(c.field).Text());
     }
 }
 
@@ -381,40 +427,51 @@ TEST_F(Mix, SwitchingUnitsEmptiesAllAmountsAndShowsOnePair)
     EXPECT_TRUE(leFuelGal.Visible());
 }
 
-TEST_F(Mix, StartUpRunsTheUnitSwitchAsTheSelectorDecides)
+TEST_F(Mix, StartUpWritesTheRatioAndTheIndexThenRunsTheUnitSwitch)
 {
-    struct {
+    const Log us = {"show leFuelGal", "show leOilOz", "hide leFuelLit", "hide leOilML"};
+    const Log metric = {"ItemIndex=1", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"};
+    const auto join = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const struct {
         std::int32_t stored;
         std::int32_t index;
-        std::vector<std::string> log;
-    } const cases[] = {
-        {0, kUs, {"leRatioChange", "rgMeasureClick", "}"}},
-        {1, kMetric, {"leRatioChange", "rgMeasureClick", "}"}},
-        {7, kMetric, {"leRatioChange", "rgMeasureClick", "}"}},
-        // Nothing selected: the switch selects "Metric", whose click runs
-        // the switch again, nested.
-        {-1, kMetric, {"leRatioChange", "rgMeasureClick", "}"}},
-        {-2147483647 - 1, kMetric, {"leRatioChange", "rgMeasureClick", "}"}},
+        Log log;
+    } cases[] = {
+        // Selecting an item runs the switch through its click; then the
+        // switch runs once more.
+        {0, kUs, join({{"leRatioChange", "ItemIndex=0", "rgMeasureClick"}, us, {"}"}, us})},
+        {1, kMetric, join({{"leRatioChange", "ItemIndex=1", "rgMeasureClick"}, metric, {"}"}, metric})},
+        {7, kMetric, join({{"leRatioChange", "ItemIndex=7", "rgMeasureClick"}, metric, {"}"}, metric})},
+        // Nothing selected, so no click: the switch selects "Metric", whose
+        // click runs the switch again, nested inside that write.
+        {-1, kMetric,
+         join({{"leRatioChange", "ItemIndex=-1", "ItemIndex=1", "rgMeasureClick"},
+               metric,
+               {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
+        {-2147483647 - 1, kMetric,
+         join({{"leRatioChange", "ItemIndex=-2147483648", "ItemIndex=1", "rgMeasureClick"},
+               metric,
+               {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        MemoryUnitSelector fresh;
-        rgMeasure = fresh;
-        rgMeasure.OnClick = [this] {
-            log.push_back("rgMeasureClick");
-            calc.rgMeasureClick();
-            log.push_back("}");
-        };
+        // As the window is built: no item selected, the ratio field empty.
+        rgMeasure.SetItemIndex(-1);
         leRatio.SetText("");
+        calc.UpdatingOilOz = true; // as if a conversion had been cut short
         log.clear();
-        calc.CurrentRatio = calc.DefaultRatio = 32;
-        leRatio.SetText(FormatRatio(32));
-        rgMeasure.SetItemIndex(c.stored);
-        calc.ApplyMeasure();
+        calc.StartUp(32, c.stored);
         EXPECT_EQ(c.log, log);
         EXPECT_EQ(c.index, rgMeasure.ItemIndex());
-        EXPECT_EQ(c.index == kUs, leFuelGal.Visible());
-        EXPECT_EQ(c.index == kMetric, leOilML.Visible());
+        EXPECT_EQ("32", leRatio.Text());
+        EXPECT_EQ(32, calc.CurrentRatio);
+        EXPECT_EQ(32, calc.DefaultRatio);
+        EXPECT_TRUE(GuardsLowered());
     }
 }
 
@@ -428,7 +485,9 @@ TEST_F(Mix, ApplyMeasureWithNothingSelectedSelectsMetric)
     };
     calc.ApplyMeasure();
     EXPECT_EQ(kMetric, rgMeasure.ItemIndex());
-    EXPECT_EQ((std::vector<std::string>{"rgMeasureClick", "}"}), log);
+    EXPECT_EQ((Log{"ItemIndex=1", "rgMeasureClick", "ItemIndex=1", "hide leFuelGal", "hide leOilOz", "show leFuelLit",
+                   "show leOilML", "}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}),
+              log);
     EXPECT_TRUE(leFuelLit.Visible() && leOilML.Visible());
     EXPECT_FALSE(leFuelGal.Visible() || leOilOz.Visible());
 }

@@ -273,12 +273,22 @@ TEST_F(Store, AFailedWriteLeavesTheFileAndTheStoreUsable)
     EXPECT_EQ("[Defaults]\nRatio=40\nMeasure=1\n", ReadFile(path));
 }
 
-TEST(EIniFileException, NamesTheFileAndNeverEndsInAPeriod)
+TEST(EIniFileException, AFailedWriteNamesTheFileWithoutAFinalPeriod)
 {
-    const TIniFile store("/opt/mixer/mixer.INI");
-    const EIniFileException error(store.FileName(), std::make_error_code(std::errc::read_only_file_system));
-    EXPECT_EQ("Unable to write to /opt/mixer/mixer.INI", error.Message());
-    EXPECT_STREQ("Unable to write to /opt/mixer/mixer.INI", error.what());
+    // The error box adds the final period; the store's message has none.
+    ScratchDir dir;
+    const std::string path = dir / "missing/MIXER.INI";
+    TIniFile store(path);
+    try {
+        store.WriteInt("Defaults", "Ratio", 40);
+        FAIL() << "a file in a missing directory was written";
+    } catch (const Exception& e) {
+        EXPECT_EQ("Unable to write to " + path, e.Message());
+        EXPECT_STREQ(("Unable to write to " + path).c_str(), e.what());
+        ASSERT_NE(nullptr, dynamic_cast<const EIniFileException*>(&e));
+        EXPECT_EQ(std::errc::no_such_file_or_directory, dynamic_cast<const EIniFileException&>(e).Reason());
+    }
+    EXPECT_EQ(Names{}, ListDir(dir.Path()));
 }
 
 TEST(TIniFile, WithoutAPathReadsDefaultsAndRefusesWrites)

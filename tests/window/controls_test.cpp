@@ -382,29 +382,33 @@ void ControlsTest::labelFollowsTheEdit()
 
 void ControlsTest::labelPlacement_data()
 {
+    // Left = edit right + 3; top = edit top + (edit height - label height)
+    // div 2, rounded toward zero. The label is as large as its caption in its
+    // font (DejaVu Sans at 96 dpi).
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QRect>("edit");
-    // Left = edit right + 3; top = edit top + (edit height - label height) div 2.
-    QTest::newRow("amount edit, 8 pt") << 8 << QRect(6, 18, 90, 21);
-    QTest::newRow("ratio edit, 10 pt label") << 10 << QRect(48, 4, 29, 21);
+    QTest::addColumn<QRect>("label");
+    QTest::newRow("amount edit, 8 pt") << "US GAL." << 8 << QRect(6, 18, 90, 21) << QRect(99, 22, 44, 13);
+    QTest::newRow("ratio edit, 10 pt label") << ":1" << 10 << QRect(48, 4, 29, 21) << QRect(80, 7, 13, 15);
+    QTest::newRow("odd difference rounds down") << ":1" << 10 << QRect(48, 4, 29, 22) << QRect(80, 7, 13, 15);
+    QTest::newRow("label higher than the edit") << ":1" << 10 << QRect(10, 30, 50, 10) << QRect(63, 28, 13, 15);
 }
 
 void ControlsTest::labelPlacement()
 {
+    QFETCH(QString, caption);
     QFETCH(int, pointSize);
     QFETCH(QRect, edit);
+    QFETCH(QRect, label);
     QWidget parent;
     auto* e = new TLabeledEdit(&parent);
     e->setGeometry(edit);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(pointSize);
     e->EditLabel()->setFont(font);
-    e->SetLabelCaption(QStringLiteral(":1"));
-    const QFontMetrics metrics(font);
-    const QSize size(metrics.horizontalAdvance(QStringLiteral(":1")), metrics.height());
-    QCOMPARE(e->EditLabel()->size(), size);
-    QCOMPARE(e->EditLabel()->pos(),
-             QPoint(edit.left() + edit.width() + 3, edit.top() + (edit.height() - size.height()) / 2));
+    e->SetLabelCaption(caption);
+    QCOMPARE(e->EditLabel()->geometry(), label);
 }
 
 void ControlsTest::itemIndexWrites_data()
@@ -554,13 +558,11 @@ void ControlsTest::staticTextSizesToCaption()
     parent.setFont(font);
     auto* text = new TStaticText(&parent);
     text->move(21, 106);
+    // The text's size in DejaVu Sans 8 pt at 96 dpi, plus 4 each way.
     text->SetCaption(QStringLiteral("Brenvix"));
-    const QFontMetrics metrics(font);
-    QCOMPARE(text->geometry(),
-             QRect(21, 106, metrics.horizontalAdvance(QStringLiteral("Brenvix")) + 4, metrics.height() + 4));
+    QCOMPARE(text->geometry(), QRect(21, 106, 46, 17));
     text->SetCaption(QStringLiteral("A longer caption"));
-    QCOMPARE(text->pos(), QPoint(21, 106));
-    QCOMPARE(text->width(), metrics.horizontalAdvance(QStringLiteral("A longer caption")) + 4);
+    QCOMPARE(text->geometry(), QRect(21, 106, 94, 17));
     QCOMPARE(text->focusPolicy(), Qt::NoFocus);
 }
 

@@ -5,11 +5,15 @@
 // enter, and every case that must move no focus and notify nothing.
 
 #include "modalwatchdog.h"
-#include "standincreate.h"
+#include "startfromsettings.h"
 
+#include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
+#include "window/tlabelededit.h"
 #include "window/tpanel.h"
+#include "window/tradiogroup.h"
+#include "window/tstatictext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -62,6 +66,7 @@ private:
     void Tab(bool forwards = true);
     QWidget* Focus() const { return QApplication::focusWidget(); }
 
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<ModalWatchdog> m_watchdog;
     Log m_log;
@@ -83,6 +88,7 @@ void FocusTest::init()
 void FocusTest::cleanup()
 {
     m_form.reset();
+    IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
     brenvix::SetErrorReporter(nullptr);
@@ -95,8 +101,7 @@ void FocusTest::cleanup()
 void FocusTest::Start(std::int32_t measure)
 {
     TForm1& form = *m_form;
-    form.SetLifecycle([measure](TForm1& f) { StandInCreate(f, 50, measure); }, nullptr);
-    form.RunCreate();
+    StartFromSettings(form, m_settingsDir, SettingsText(50, measure));
     for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
         const std::string name = edit->objectName().toStdString();
         edit->OnEnter = [this, name, inner = edit->OnEnter] {
@@ -302,12 +307,24 @@ void FocusTest::linkClickLeavesTheFocus()
 
 void FocusTest::linkWithoutBrowserShowsNothing()
 {
-    // The desktop's own URL handler, with nothing on the PATH that could open
-    // a browser: the request fails quietly.
-    const QTemporaryDir emptyDir;
-    QVERIFY(emptyDir.isValid());
+    // The desktop's own URL handler, with nothing on the PATH but an xdg-open
+    // that notes the address it is handed and then fails the way xdg-open
+    // fails when it finds no browser (exit code 3). The address must reach
+    // it, and its failure must show nothing and change nothing.
+    const QTemporaryDir binDir;
+    QVERIFY(binDir.isValid());
+    const QString handed = binDir.filePath(QStringLiteral("xdg-open.handed"));
+    QFile launcher(binDir.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$0.handed\"\nexit 3\n");
+    launcher.close();
+    QVERIFY(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto handedText = [&handed] {
+        QFile file(handed);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(emptyDir.path()));
+    qputenv("PATH", QFile::encodeName(binDir.path()));
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
     brenvix::SetWebOpener(nullptr);
@@ -316,8 +333,10 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     Tab();
     m_log.clear();
     QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTRY_COMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n'));
     QTest::qWait(200); // time for anything that might pop up
     qputenv("PATH", path);
+    QCOMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n')); // asked once
     QCOMPARE(Focus(), m_form->leRatio);
     QVERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());

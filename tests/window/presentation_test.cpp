@@ -4,7 +4,12 @@
 // box's label shows.
 
 #include "modalwatchdog.h"
-#include "standincreate.h"
+#include "startfromsettings.h"
+
+#include "window/errorreport.h"
+#include "window/tform1.h"
+#include "window/tlabelededit.h"
+#include "window/tradiogroup.h"
 
 #include "calculator/errors.h"
 
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
@@ -43,6 +49,7 @@ private slots:
 private:
     void Start(std::int32_t ratio, std::int32_t measure);
 
+    QTemporaryDir m_settingsDir;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<ModalWatchdog> m_watchdog;
 };
@@ -56,14 +63,14 @@ void PresentationTest::init()
 void PresentationTest::cleanup()
 {
     m_form.reset();
+    IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
 }
 
 void PresentationTest::Start(std::int32_t ratio, std::int32_t measure)
 {
-    m_form->SetLifecycle([=](TForm1& f) { StandInCreate(f, ratio, measure); }, nullptr);
-    m_form->RunCreate();
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(ratio, measure));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }

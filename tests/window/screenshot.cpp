@@ -2,7 +2,9 @@
 // the ratio 50 and two gallons of fuel typed, and saves a picture of it with
 // its window frame: screenshot <file.png> [seconds to stay open afterwards].
 
-#include "standincreate.h"
+#include "startfromsettings.h"
+
+#include "window/tlabelededit.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -20,9 +22,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <file.png> [seconds]\n", argv[0]);
         return 2;
     }
+    const QTemporaryDir settingsDir;
     TForm1 form;
-    form.SetLifecycle([](TForm1& f) { StandInCreate(f, 50, 0); }, nullptr);
-    form.RunCreate();
+    StartFromSettings(form, settingsDir, SettingsText(50, 0));
     form.show();
     if (!QTest::qWaitForWindowActive(&form, 5000)) {
         std::fprintf(stderr, "the window did not become active\n");
