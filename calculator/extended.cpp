@@ -121,8 +121,9 @@ bool SpecialOperands(Extended a, Extended b, Flags& flags, Extended& result)
     if (IsSignalingNaN(a) || IsSignalingNaN(b))
         flags |= kInvalidFlag;
     if (a.IsNaN() && b.IsNaN()) {
-        const std::uint64_t sa = a.Significand() | Extended::kQuietBit;
-        const std::uint64_t sb = b.Significand() | Extended::kQuietBit;
+        // The larger significand as it stands, before quieting.
+        const std::uint64_t sa = a.Significand();
+        const std::uint64_t sb = b.Significand();
         result = Quieted(sa > sb || (sa == sb && !a.IsNegative()) ? a : b);
     } else {
         result = Quieted(a.IsNaN() ? a : b);
