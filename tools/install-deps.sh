@@ -20,6 +20,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     # packaging tests: the desktop entry and AppStream metainfo validators
     desktop-file-utils appstream
+    # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
+    g++-aarch64-linux-gnu qemu-user googletest
 )
 
 missing=()
