@@ -292,7 +292,9 @@ std::int64_t RoundToInt64(Extended v) noexcept
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
         magnitude = kept + ((rest > half || (rest == half && (kept & 1) != 0)) ? 1 : 0);
     }
-    return v.IsNegative() ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    // Negated as unsigned: -2^63 is a result, and a positive 2^63 comes out
+    // as -2^63, the x87's "integer indefinite".
+    return static_cast<std::int64_t>(v.IsNegative() ? 0 - magnitude : magnitude);
 }
 
 void ResetFloatingPointMode() noexcept

@@ -211,7 +211,8 @@ Extended ScaleByPowerOfTen(Extended x, int n, Flags& flags) noexcept;
 Extended PowerOfTenFactor(int p) noexcept;
 
 // The nearest integer, ties to even: 2.5 -> 2, 3.5 -> 4, -0.5 -> 0.
-// Precondition: v is finite and |v| < 2^63.
+// Precondition: v is finite and |v| < 2^63. A value that rounds to 2^63
+// gives -2^63, as the x87 gives its "integer indefinite".
 std::int64_t RoundToInt64(Extended v) noexcept;
 
 // The amount arithmetic keeps no hardware state; this puts the CPU's own

@@ -102,7 +102,9 @@ TEST(Extended, RoundsToTheNearestIntegerTiesToEven)
         {X(0.49999999999999994), 0},                 {X(0), 0},             {Extended::TrueMin(), 0},
         {X(999999999999999999.0), 1000000000000000000}, {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFE), 0x7FFFFFFFFFFFFFFF},
         {Extended::FromBits(0xC03D, 0xFFFFFFFFFFFFFFFE), -0x7FFFFFFFFFFFFFFF},
-        {Extended::FromBits(0x403C, 0xFFFFFFFFFFFFFFFF), 0x4000000000000000}, // 2^62 - 1/4: up,
+        {Extended::FromBits(0x403C, 0xFFFFFFFFFFFFFFFF), 0x4000000000000000}, // 2^62 - 1/4: up
+        {Extended::FromBits(0xC03D, 0xFFFFFFFFFFFFFFFF), INT64_MIN}, // -(2^63 - 1/2): a tie, to even -2^63
+        {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFF), INT64_MIN}, // 2^63 - 1/2: beyond, the indefinite,
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
