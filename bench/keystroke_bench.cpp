@@ -1,6 +1,7 @@
 // One keystroke's work in an amount field (read the text, convert, write the
-// partner's text) against glibc's strtold + snprintf("%.15Lg") on the same
-// inputs. Run: build/bench/bin/keystroke_bench
+// partner's text), in the software extended type that every target ships,
+// against glibc's strtold + snprintf("%.15Lg") on the same inputs.
+// Run: build/bench/bin/keystroke_bench
 #include "calculator/amounttext.h"
 #include "calculator/conversion.h"
 
@@ -29,7 +30,7 @@ void BM_Brenvix(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& text = inputs[i++ % inputs.size()];
-        const long double oil = brenvix::FuelToOil(brenvix::ParseAmount(text, "."), 50, 128);
+        const brenvix::Extended oil = brenvix::FuelToOil(brenvix::ParseAmount(text, "."), 50, 128);
         std::string out = brenvix::FormatAmount(oil, ".");
         benchmark::DoNotOptimize(out);
     }

@@ -25,6 +25,8 @@ packages=(
     # reading the window as a screen reader does: the accessibility bus over
     # a private D-Bus session, and Python's AT-SPI bindings
     at-spi2-core dbus-daemon python3-pyatspi
+    # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
+    g++-aarch64-linux-gnu qemu-user googletest
 )
 
 missing=()

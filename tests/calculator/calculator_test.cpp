@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -279,7 +278,6 @@ TEST_F(Conversions, ErrorsLeaveThePartnerAndLowerTheGuards)
         EXPECT_EQ(c.typed, Field(c.field).Text());
         EXPECT_EQ("7", PartnerOf(c.field).Text());
         EXPECT_TRUE(GuardsLowered());
-        EXPECT_EQ(0, std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
         // Both directions convert again at once, at 50.
         calc.CurrentRatio = 50;
         Type(PartnerOf(c.field), "128");

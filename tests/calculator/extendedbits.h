@@ -6,8 +6,9 @@
 // {0xC000, 0x8000000000000000}. This header is the only place where the tests
 // look inside the amount type.
 
+#include "calculator/extended.h"
+
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 
 namespace brenvix::testing {
@@ -19,26 +20,9 @@ struct ExtendedBits {
     bool operator==(const ExtendedBits&) const = default;
 };
 
-inline ExtendedBits BitsOf(long double value)
-{
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &value, sizeof value);
-    ExtendedBits bits{};
-    std::memcpy(&bits.significand, bytes, 8);
-    bits.signExponent = static_cast<std::uint16_t>(bytes[8] | bytes[9] << 8);
-    return bits;
-}
+inline ExtendedBits BitsOf(Extended value) { return {value.SignExponent(), value.Significand()}; }
 
-inline long double FromBits(ExtendedBits bits)
-{
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &bits.significand, 8);
-    bytes[8] = static_cast<unsigned char>(bits.signExponent & 0xFF);
-    bytes[9] = static_cast<unsigned char>(bits.signExponent >> 8);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
+inline Extended FromBits(ExtendedBits bits) { return Extended::FromBits(bits.signExponent, bits.significand); }
 
 // Printed as 0x5214'D593EB1A14C3DB4B in test failures.
 inline std::ostream& operator<<(std::ostream& out, const ExtendedBits& bits)
