@@ -105,12 +105,15 @@ int RunMixCommand(const std::vector<std::string>& args, const MixStreams& stream
             Write(streams.out, std::string(kProgram) + " " + BRENVIX_VERSION + "\n");
             return Finish(streams);
         }
+        // The batch is read by programs, which must not get "6,4" on one
+        // desktop and "6.4" on another; people at a terminal get the
+        // locale's separator, as in the window.
+        if (options.mode == MixMode::Batch)
+            return RunBatch(options.separator.value_or("."), streams);
         const std::string separator = options.separator ? *options.separator : ReadLocaleDecimalSeparator();
         switch (options.mode) {
         case MixMode::Convert:
             return RunConvert(options, separator, streams);
-        case MixMode::Batch:
-            return RunBatch(separator, streams);
         default:
             return RunChart(options, separator, streams);
         }

@@ -24,8 +24,9 @@ struct MixStreams {
 };
 
 // Runs brenvix-mix with the arguments after the program name and returns
-// the exit status. The decimal separator is the locale's (LC_NUMERIC) unless
-// --separator gives one. Writes no file; the batch answers each line as soon
+// the exit status. The decimal separator is the locale's (LC_NUMERIC) for
+// one conversion and the chart, and "." for the batch, unless --separator
+// gives one. Writes no file; the batch answers each line as soon
 // as it is read when `out` is a terminal.
 int RunMixCommand(const std::vector<std::string>& args, const MixStreams& streams);
 

@@ -1,10 +1,8 @@
+#include "localeenv.h"
 #include "mixrun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <locale.h>
-#include <optional>
 
 namespace brenvix::cli {
 namespace {
@@ -99,27 +97,7 @@ TEST(Convert, AfterAnErrorTheNextConversionWorks)
     EXPECT_EQ("3.2\n", RunMix({"--ratio", "50", "--fuel", "1", "--units", "imperial"}).out);
 }
 
-// Sets LC_ALL for one test and puts it back afterwards. The German locale
-// may come from the build tree (LOCPATH), where the build compiles one.
-class LocaleSeparator : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            m_saved = old;
-        setenv("LOCPATH", BRENVIX_TEST_LOCPATH, 0);
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("LC_ALL", m_saved->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
+using LocaleSeparator = LocaleEnv;
 
 TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
 {
@@ -127,11 +105,7 @@ TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
     EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5"}).out);
     EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5", "--separator", ","}).out);
 
-    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    if (german == static_cast<locale_t>(nullptr))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is neither on this machine nor in the build tree";
-    freelocale(german);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    BRENVIX_USE_COMMA_LOCALE_OR_SKIP();
     EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5"}).out);
     EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5", "--separator", "."}).out);
 }
