@@ -139,8 +139,13 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         if (spec->takesValue) {
             if (equals != std::string::npos)
                 value = arg.substr(equals + 1);
-            else if (i + 1 < args.size())
+            else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
                 value = args[++i];
+            else if (i + 1 < args.size())
+                // "--fuel --verbose": the value was forgotten, and the next
+                // option must not pass for it. A value that starts with "--"
+                // can still be given as --fuel=--text.
+                throw UsageError(std::string(name) + " needs a value before " + Quoted(args[i + 1]));
             else
                 throw UsageError(std::string(name) + " needs a value");
         } else if (equals != std::string::npos) {
@@ -161,7 +166,7 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         } else if (name == "--units") {
             const auto units = ParseUnitSystem(value);
             if (!units)
-                throw UsageError("unknown unit system " + Quoted(value) + " (us, metric or imperial)");
+                throw UsageError("unknown unit system " + Quoted(value) + " (us, metric, or imperial or uk)");
             options.units = *units;
         } else if (name == "--verbose") {
             options.verbose = true;
@@ -170,9 +175,9 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         } else if (name == "--amounts") {
             options.amounts = value;
         } else if (name == "--format") {
-            if (value == "text")
+            if (EqualIgnoringCase(value, "text"))
                 options.format = ChartFormat::Text;
-            else if (value == "csv")
+            else if (EqualIgnoringCase(value, "csv"))
                 options.format = ChartFormat::Csv;
             else
                 throw UsageError("unknown chart format " + Quoted(value) + " (text or csv)");

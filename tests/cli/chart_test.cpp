@@ -86,6 +86,19 @@ TEST(Chart, DefaultsFitEachUnitSystem)
     }
 }
 
+TEST(Chart, FormatAndUnitsTakeAnyLetterCase)
+{
+    const MixRunResult csv = RunMix({"--chart", "--format", "csv", "--units", "imperial"});
+    ASSERT_EQ(kExitOk, csv.status) << csv.err;
+    for (const char* format : {"CSV", "Csv"}) {
+        for (const char* units : {"UK", "uk", "Imperial"})
+            EXPECT_EQ(csv.out, RunMix({"--chart", "--format", format, "--units", units}).out) << format << units;
+    }
+    const MixRunResult text = RunMix({"--chart"});
+    EXPECT_EQ(text.out, RunMix({"--chart", "--format", "TEXT"}).out);
+    EXPECT_NE(text.out, csv.out);
+}
+
 TEST(Chart, AnAmountThatCannotBeComputedFailsTheWholeChart)
 {
     const MixRunResult bad = RunMix({"--chart", "--amounts", "1,abc"});

@@ -31,6 +31,10 @@ TEST(Convert, PrintsWhatThePartnerFieldWouldShow)
         {{"--ratio", "0", "--oil", "5", "--units", "imperial"}, "0\n"},
         {{"--ratio", "1", "--fuel", "1e13", "--units", "imperial"}, "1.6E15\n"},
         {{"--units", "IMPERIAL", "--ratio", "40", "--fuel", "2.5"}, "10\n"},
+        {{"--units", "uk", "--ratio", "40", "--fuel", "2.5"}, "10\n"},
+        {{"--units", "UK", "--ratio", "50", "--oil", "3.2", "--verbose"}, "1 UK gal\n"},
+        // A value may start with "-", and with "--" when joined by "=".
+        {{"--ratio", "50", "--oil", "-6.4"}, "-2.5\n"},
         // --verbose adds the unit of the answer.
         {{"--ratio", "50", "--fuel", "2", "--verbose"}, "5.12 US fl oz\n"},
         {{"--ratio", "50", "--oil", "6.4", "--verbose"}, "2.5 US gal\n"},
@@ -70,6 +74,7 @@ TEST(Convert, ErrorsGiveTheWindowsMessageAndStatusOne)
         {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value.\n"},
         {{"--ratio", "50", "--fuel", "1.5", "--separator", ","}, "'1.5' is not a valid floating point value.\n"},
         {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value.\n"},
+        {{"--ratio", "50", "--fuel=--verbose"}, "'--verbose' is not a valid floating point value.\n"},
         {{"--ratio", "50", "--fuel", "1e4933", "--units", "imperial"},
          "'1e4933' is not a valid floating point value.\n"},
         {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero.\n"},
