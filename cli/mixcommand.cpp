@@ -8,8 +8,10 @@
 #include "cli/mixchart.h"
 #include "cli/mixoptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 #ifndef BRENVIX_VERSION
@@ -34,9 +36,21 @@ int Finish(const MixStreams& streams)
     return kExitOk;
 }
 
-int ReportConversionError(const MixStreams& streams, const Exception& error)
+// The window's message, as its error box words it, after the program's
+// name. A number written with the other common decimal separator ("2,5"
+// where it is ".") gets a hint instead of the final period.
+int ReportConversionError(const MixStreams& streams, const Exception& error, std::string_view amount,
+                          std::string_view separator)
 {
-    Write(streams.err, WithErrorBoxPeriod(error.Message()) + "\n");
+    const bool otherSeparator = std::ranges::any_of(amount, [&](char c) {
+        return (c == '.' || c == ',') && separator != std::string_view(&c, 1);
+    });
+    std::string line = std::string(kProgram) + ": ";
+    if (dynamic_cast<const EConvertError*>(&error) != nullptr && otherSeparator)
+        line += error.Message() + "; the decimal separator here is '" + std::string(separator) + "', see --separator";
+    else
+        line += WithErrorBoxPeriod(error.Message());
+    Write(streams.err, line + "\n");
     return kExitFailure;
 }
 
@@ -47,7 +61,7 @@ int RunConvert(const MixOptions& options, const std::string& separator, const Mi
     try {
         result = converter.Convert(options.units, options.direction, options.ratio, options.amount);
     } catch (const Exception& e) {
-        return ReportConversionError(streams, e);
+        return ReportConversionError(streams, e, options.amount, separator);
     }
     if (options.verbose && !result.empty()) {
         const UnitSystemInfo& info = Describe(options.units);
@@ -85,7 +99,7 @@ int RunChart(const MixOptions& options, const std::string& separator, const MixS
     try {
         chart = BuildMixChart(request, converter);
     } catch (const Exception& e) {
-        return ReportConversionError(streams, e);
+        return ReportConversionError(streams, e, "", separator);
     }
     Write(streams.out, options.format == ChartFormat::Csv ? RenderMixChartCsv(chart) : RenderMixChartText(chart));
     return Finish(streams);

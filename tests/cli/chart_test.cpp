@@ -117,12 +117,12 @@ TEST(Chart, AnAmountThatCannotBeComputedFailsTheWholeChart)
     const MixRunResult bad = RunMix({"--chart", "--amounts", "1,abc"});
     EXPECT_EQ(kExitFailure, bad.status);
     EXPECT_EQ("", bad.out);
-    EXPECT_EQ("'abc' is not a valid floating point value.\n", bad.err);
+    EXPECT_EQ("brenvix-mix: 'abc' is not a valid floating point value.\n", bad.err);
 
     const MixRunResult huge = RunMix({"--chart", "--amounts", "1e4930", "--totals"});
     EXPECT_EQ(kExitFailure, huge.status);
     EXPECT_EQ("", huge.out);
-    EXPECT_EQ("Floating point overflow.\n", huge.err);
+    EXPECT_EQ("brenvix-mix: Floating point overflow.\n", huge.err);
 }
 
 TEST(Chart, AmountsFollowTheSeparator)

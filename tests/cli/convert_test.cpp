@@ -71,26 +71,35 @@ struct FailureCase {
 TEST(Convert, ErrorsGiveTheWindowsMessageAndStatusOne)
 {
     const FailureCase cases[] = {
-        {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value.\n"},
-        {{"--ratio", "50", "--fuel", "1.5", "--separator", ","}, "'1.5' is not a valid floating point value.\n"},
-        {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value.\n"},
-        {{"--ratio", "50", "--fuel=--verbose"}, "'--verbose' is not a valid floating point value.\n"},
+        {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value."},
+        {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value."},
+        {{"--ratio", "50", "--fuel=--verbose"}, "'--verbose' is not a valid floating point value."},
         {{"--ratio", "50", "--fuel", "1e4933", "--units", "imperial"},
-         "'1e4933' is not a valid floating point value.\n"},
-        {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero.\n"},
-        {{"--ratio", "0", "--fuel", "0", "--units", "metric"}, "Invalid floating point operation.\n"},
-        {{"--ratio", "0", "--fuel", "1", "--units", "imperial"}, "Floating point division by zero.\n"},
-        {{"--ratio", "1", "--fuel", "1e4930"}, "Floating point overflow.\n"},
-        {{"--ratio", "50", "--fuel", "2e4929", "--units", "metric"}, "Floating point overflow.\n"},
-        {{"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}, "Floating point overflow.\n"},
-        {{"--ratio", "1000", "--oil", "1e4930", "--units", "imperial"}, "Floating point overflow.\n"},
+         "'1e4933' is not a valid floating point value."},
+        {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero."},
+        {{"--ratio", "0", "--fuel", "0", "--units", "metric"}, "Invalid floating point operation."},
+        {{"--ratio", "0", "--fuel", "1", "--units", "imperial"}, "Floating point division by zero."},
+        {{"--ratio", "1", "--fuel", "1e4930"}, "Floating point overflow."},
+        {{"--ratio", "50", "--fuel", "2e4929", "--units", "metric"}, "Floating point overflow."},
+        {{"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}, "Floating point overflow."},
+        {{"--ratio", "1000", "--oil", "1e4930", "--units", "imperial"}, "Floating point overflow."},
+        // The other common decimal separator in the text: a hint how to go on.
+        {{"--ratio", "50", "--fuel", "2,5"},
+         "'2,5' is not a valid floating point value; the decimal separator here is '.', see --separator"},
+        {{"--ratio", "50", "--oil", "1,000", "--units", "metric"},
+         "'1,000' is not a valid floating point value; the decimal separator here is '.', see --separator"},
+        {{"--ratio", "50", "--fuel", "1.5", "--separator", ","},
+         "'1.5' is not a valid floating point value; the decimal separator here is ',', see --separator"},
+        {{"--ratio", "50", "--fuel", "1.5", "--separator", "\u066B"},
+         "'1.5' is not a valid floating point value; the decimal separator here is '\u066B', see --separator"},
+        {{"--ratio", "50", "--fuel", "1,5x", "--separator", ","}, "'1,5x' is not a valid floating point value."},
     };
     for (const auto& c : cases) {
         const MixRunResult run = RunMix(c.args);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(kExitFailure, run.status);
         EXPECT_EQ("", run.out);
-        EXPECT_EQ(c.err, run.err);
+        EXPECT_EQ(std::string("brenvix-mix: ") + c.err + "\n", run.err);
     }
 }
 

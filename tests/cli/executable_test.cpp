@@ -61,8 +61,8 @@ TEST_F(Executable, ExitStatusSaysWhatHappened)
     } cases[] = {
         {"--ratio 50 --fuel 2", 0, "5.12\n", ""},
         {"--ratio 50 --fuel 2 --units imperial --verbose", 0, "6.4 UK fl oz\n", ""},
-        {"--ratio 0 --fuel 2", 1, "", "Floating point division by zero.\n"},
-        {"--ratio 50 --oil x", 1, "", "'x' is not a valid floating point value.\n"},
+        {"--ratio 0 --fuel 2", 1, "", "brenvix-mix: Floating point division by zero.\n"},
+        {"--ratio 50 --oil x", 1, "", "brenvix-mix: 'x' is not a valid floating point value.\n"},
         {"--ratio 5x --fuel 2", 2, "",
          "brenvix-mix: invalid ratio '5x' (a whole number, such as 50); see brenvix-mix --help\n"},
         {"--fuel", 2, "", "brenvix-mix: --fuel needs a value; see brenvix-mix --help\n"},
