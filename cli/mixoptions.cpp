@@ -214,13 +214,19 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
 
 std::vector<std::string> SplitAmountList(std::string_view list, std::string_view separator)
 {
-    std::string delimiters;
-    for (const char c : {',', ';'}) {
-        if (separator != std::string_view(&c, 1))
-            delimiters += c;
-    }
+    if (separator == ";")
+        throw UsageError("';' cannot be the decimal separator of a chart: it separates the amounts");
+    const bool semicolons = list.find(';') != std::string_view::npos;
+    if (!semicolons && separator == "," && list.find(',') != std::string_view::npos)
+        throw UsageError("--amounts " + Quoted(list) +
+                         " could mean one amount or several where the decimal separator is ',': separate the "
+                         "amounts with ';', as in --amounts '1;2,5;5', and end a single amount with ';', as in "
+                         "--amounts '2,5;'");
+    std::vector<std::string_view> items = SplitAt(list, semicolons ? ";" : ",");
+    if (semicolons && items.size() > 1 && items.back().empty())
+        items.pop_back();
     std::vector<std::string> amounts;
-    for (const std::string_view item : SplitAt(list, delimiters)) {
+    for (const std::string_view item : items) {
         if (item.empty())
             throw UsageError("--amounts has an empty item");
         amounts.emplace_back(item);
