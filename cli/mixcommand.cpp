@@ -200,12 +200,12 @@ Mix chart (for the workshop wall):
                    (default 16,20,25,32,40,50,100)
                      brenvix-mix --chart --ratios 25,40,50
   --amounts LIST   the fuel amounts (default: common can sizes), separated by
-                   semicolons (quote the list for the shell), or by commas where
-                   the decimal separator is not a comma; a list with a
-                   semicolon is split at semicolons only, and one semicolon may
-                   end it, so '2,5;' is the one amount 2,5. Where the decimal
-                   separator is a comma, a list with commas and no semicolon
-                   is refused: '5,10' could be 5 and 10 or 5,1.
+                   commas, or by semicolons (quote the list for the shell). A
+                   list with a semicolon is split at semicolons only, so its
+                   amounts may have a decimal comma ('1;2,5;5'; '2,5;' is one
+                   amount). Where the decimal separator is a comma, a list
+                   with commas and no semicolon is refused: '5,10' could be
+                   5 and 10, or 5,1.
                      brenvix-mix --chart --amounts {amounts}
   --format FORMAT  text (an aligned table, the default) or csv, in any letter
                    case. The csv has a header line, then one line per fuel
@@ -236,8 +236,8 @@ An option's value follows it as the next argument or after "="; a value that
 starts with "--" must come after "=".
 
 Exit status: 0 done; 1 an amount could not be computed (the message, as the
-window shows it, on standard error), or reading or writing failed; 2 a usage
-error (one line with the reason on standard error).
+window shows it, on standard error), reading or writing failed, or the
+memory ran out; 2 a usage error (one line with the reason on standard error).
 )";
     auto replaceAll = [&text](std::string_view marker, std::string_view by) {
         for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + by.size()))
