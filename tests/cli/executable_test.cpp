@@ -114,7 +114,10 @@ TEST_F(Executable, HelpExamplesWorkWhereTheyAreShown)
         SCOPED_TRACE(locale);
         const std::string environment = std::string("cd '") + m_dir.string() + "'\nexport LOCPATH='" +
                                         BRENVIX_TEST_LOCPATH + "' LC_ALL=" + locale + " PATH='" + binDir +
-                                        "':\"$PATH\"\n";
+                                        "':\"$PATH\"\n"
+                                        // glibc keeps the LOCPATH list for good; the leak checker
+                                        // must not report its suppression on the error stream.
+                                        "export LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\"\n";
         RunScript(environment + "locale -k decimal_point >decimal 2>&1\nbrenvix-mix --help >help\n");
         if (std::string(locale) != "C" && Read("decimal") != "decimal_point=\",\"\n")
             GTEST_SKIP() << locale << " cannot be loaded here";
