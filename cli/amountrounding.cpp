@@ -1,9 +1,16 @@
 #include "cli/amountrounding.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 
 namespace brenvix::cli {
+namespace {
+
+// The significant digits of an amount text (FormatAmount).
+constexpr long kShownSignificantDigits = 15;
+
+} // namespace
 
 std::string RoundAmountText(std::string_view text, int decimals, std::string_view separator)
 {
@@ -56,6 +63,13 @@ std::string RoundAmountText(std::string_view text, int decimals, std::string_vie
     if (whole.empty())
         whole.push_back('0');
 
+    // The text stands for its value to 15 significant digits (trailing
+    // zeros dropped): decimals beyond those would be made up.
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant != std::string::npos) {
+        const long exponent = pointAt - static_cast<long>(firstSignificant);
+        decimals = static_cast<int>(std::min<long>(decimals, kShownSignificantDigits - exponent));
+    }
     const auto kept = static_cast<std::size_t>(decimals);
     const bool roundUp = fraction.size() > kept && fraction[kept] >= '5';
     fraction.resize(kept, '0');

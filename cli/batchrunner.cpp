@@ -103,6 +103,10 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
     bool skipping = false;    // inside a line that was too long, up to its line feed
 
     auto answer = [&](std::string_view line) -> bool {
+        // A file saved on Windows ends its lines with CR LF: one carriage
+        // return at the end belongs to the line ending, not to the text.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         ProcessLine(line, out);
         if (flushEachLine || out.size() >= kWriteBlock)
             return WriteAll(outFd, out);

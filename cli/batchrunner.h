@@ -5,6 +5,8 @@
 // Input line:   RATIO <TAB> FIELD <TAB> TEXT
 //   RATIO by the ratio text rules, FIELD one of fuel-gal, oil-oz, fuel-l,
 //   oil-ml, TEXT the rest of the line with the escapes of batchescapes.h.
+//   A line ends with a line feed, with CR LF, or at the end of the input; a
+//   carriage return meant as text is written \r.
 // Output line:  ok <TAB> TEXT          the partner field's text
 //               empty                  TEXT was empty, so the partner is
 //               error <TAB> CLASS <TAB> MESSAGE
@@ -36,7 +38,8 @@ public:
     void ProcessLine(std::string_view line, std::string& out);
 
     // Answers every line of `inFd` on `outFd` until the input ends; a last
-    // line without a line feed counts. The output is written in large blocks,
+    // line without a line feed counts, and one carriage return at the end of
+    // a line is taken as part of its ending. The output is written in large blocks,
     // and also after each block read from the input (before the next read,
     // which may wait), so that a program that feeds one line and waits for
     // its answer is served; with `flushEachLine` (an interactive terminal)

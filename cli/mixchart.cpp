@@ -19,16 +19,9 @@ std::size_t DisplayWidth(const std::string& text)
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The text table indents the total rows; a spreadsheet has no use for that.
-std::string WithoutIndent(const std::string& cell)
+void AppendCsvCell(std::string& out, std::string_view cell)
 {
-    const std::size_t start = cell.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : cell.substr(start);
-}
-
-void AppendCsvCell(std::string& out, const std::string& cell)
-{
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += cell;
         return;
     }
@@ -41,112 +34,191 @@ void AppendCsvCell(std::string& out, const std::string& cell)
     out += '"';
 }
 
-} // namespace
-
-MixChart BuildMixChart(const MixChartRequest& request, AmountConverter& converter)
-{
-    assert(!request.ratios.empty());
-    const UnitSystemInfo& info = Describe(request.units);
-    const std::string& separator = converter.Separator();
-    auto finish = [&](std::string text) {
-        return request.roundDecimals ? RoundAmountText(text, *request.roundDecimals, separator) : text;
-    };
-
-    MixChart chart;
-    chart.title = "Oil to add (" + std::string(info.oilUnit) + ") for each amount of fuel (" +
-                  std::string(info.fuelUnit) + ") and mix ratio N:1";
-    if (request.totals)
-        chart.title += "; total mix in " + std::string(info.fuelUnit);
-    chart.oilUnit = info.oilUnit;
-
-    std::vector<std::string> header{"Fuel (" + std::string(info.fuelUnit) + ")"};
-    std::vector<std::string> percent{"Oil % of fuel"};
-    for (const std::int32_t ratio : request.ratios) {
-        assert(ratio >= 1);
-        header.push_back(FormatRatio(ratio) + ":1");
-        percent.push_back(finish(FormatAmount(FuelToOil(Extended::FromInteger(100), ratio, 1), separator)));
-    }
-    chart.rows.push_back(std::move(header));
-    chart.rows.push_back(std::move(percent));
-
-    std::vector<std::string> amounts = request.amounts;
-    if (amounts.empty()) {
-        for (const Extended amount : info.chartAmounts)
-            amounts.push_back(FormatAmount(amount, separator));
-    }
-    for (const std::string& text : amounts) {
-        const Extended fuel = ParseAmount(text, separator);
-        std::vector<std::string> row{FormatAmount(fuel, separator)};
-        std::vector<std::string> totals{"  total mix"};
-        for (const std::int32_t ratio : request.ratios) {
-            row.push_back(finish(converter.Convert(request.units, Direction::FuelToOil, ratio, text)));
-            if (request.totals) {
-                // fuel + fuel/N: the oil in fuel units. It cannot overflow,
-                // since fuel × the oil factor (at least 128) did not.
-                extended::Flags flags = 0;
-                const Extended total = extended::Add(fuel, FuelToOil(fuel, ratio, 1), flags);
-                totals.push_back(finish(FormatAmount(total, separator)));
-            }
+// What both forms of the chart are made of: the amounts, the ratios with
+// their oil percentages, and the cells of one amount at a time.
+class ChartCells {
+public:
+    // Checks every amount, so that an error arises before anything is
+    // written.
+    ChartCells(const MixChartRequest& request, AmountConverter& converter)
+        : m_request(request), m_converter(converter), m_info(Describe(request.units)),
+          m_separator(converter.Separator())
+    {
+        assert(!request.ratios.empty());
+        m_amounts = request.amounts;
+        if (m_amounts.empty()) {
+            for (const Extended amount : m_info.chartAmounts)
+                m_amounts.push_back(FormatAmount(amount, m_separator));
         }
-        chart.rows.push_back(std::move(row));
-        if (request.totals)
-            chart.rows.push_back(std::move(totals));
+        for (const std::int32_t ratio : request.ratios) {
+            assert(ratio >= 1);
+            m_percents.push_back(Finish(FormatAmount(FuelToOil(Extended::FromInteger(100), ratio, 1), m_separator)));
+        }
+        // The product, the only step that can overflow, is the same at every
+        // ratio.
+        for (const std::string& text : m_amounts)
+            m_converter.Convert(m_request.units, Direction::FuelToOil, m_request.ratios.front(), text);
     }
-    return chart;
+
+    const UnitSystemInfo& Info() const { return m_info; }
+    const std::vector<std::string>& Amounts() const { return m_amounts; }
+    const std::vector<std::int32_t>& Ratios() const { return m_request.ratios; }
+    const std::string& Percent(std::size_t column) const { return m_percents[column]; }
+    bool Totals() const { return m_request.totals; }
+
+    // Makes `text`, one of Amounts(), the amount of the cells that follow.
+    void BeginRow(const std::string& text)
+    {
+        m_text = &text;
+        m_fuel = ParseAmount(text, m_separator);
+        m_fuelShown = FormatAmount(m_fuel, m_separator);
+    }
+    const std::string& Fuel() const { return m_fuelShown; }
+    std::string Oil(std::int32_t ratio)
+    {
+        return Finish(m_converter.Convert(m_request.units, Direction::FuelToOil, ratio, *m_text));
+    }
+    // fuel + fuel/N: the oil in fuel units. It cannot overflow, since fuel ×
+    // the oil factor (at least 128) did not.
+    std::string Total(std::int32_t ratio)
+    {
+        extended::Flags flags = 0;
+        return Finish(FormatAmount(extended::Add(m_fuel, FuelToOil(m_fuel, ratio, 1), flags), m_separator));
+    }
+
+private:
+    std::string Finish(std::string text) const
+    {
+        return m_request.roundDecimals ? RoundAmountText(text, *m_request.roundDecimals, m_separator) : text;
+    }
+
+    const MixChartRequest& m_request;
+    AmountConverter& m_converter;
+    const UnitSystemInfo& m_info;
+    const std::string m_separator;
+    std::vector<std::string> m_amounts;
+    std::vector<std::string> m_percents;
+    const std::string* m_text = nullptr;
+    Extended m_fuel;
+    std::string m_fuelShown;
+};
+
+constexpr std::size_t kTextHeaderRows = 2;
+
+// Hands the rows of the text table to `visit` one by one, in one reused
+// vector.
+template <typename Visit>
+void ForEachTextRow(ChartCells& cells, Visit&& visit)
+{
+    const std::vector<std::int32_t>& ratios = cells.Ratios();
+    std::vector<std::string> row;
+    row.reserve(ratios.size() + 1);
+
+    row.assign(1, "Fuel (" + std::string(cells.Info().fuelUnit) + ")");
+    for (const std::int32_t ratio : ratios)
+        row.push_back(FormatRatio(ratio) + ":1");
+    visit(row);
+    row.assign(1, "Oil % of fuel");
+    for (std::size_t c = 0; c < ratios.size(); ++c)
+        row.push_back(cells.Percent(c));
+    visit(row);
+
+    for (const std::string& text : cells.Amounts()) {
+        cells.BeginRow(text);
+        row.assign(1, cells.Fuel());
+        for (const std::int32_t ratio : ratios)
+            row.push_back(cells.Oil(ratio));
+        visit(row);
+        if (cells.Totals()) {
+            row.assign(1, "  total mix");
+            for (const std::int32_t ratio : ratios)
+                row.push_back(cells.Total(ratio));
+            visit(row);
+        }
+    }
 }
 
-std::string RenderMixChartText(const MixChart& chart)
+} // namespace
+
+void WriteMixChartText(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink)
 {
-    std::vector<std::size_t> widths;
-    for (const auto& row : chart.rows) {
-        widths.resize(std::max(widths.size(), row.size()), 0);
+    ChartCells cells(request, converter);
+    std::vector<std::size_t> widths(request.ratios.size() + 1, 0);
+    ForEachTextRow(cells, [&](const std::vector<std::string>& row) {
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], DisplayWidth(row[c]));
-    }
+    });
     constexpr std::size_t kGap = 2;
     std::size_t lineWidth = 0;
     for (std::size_t c = 0; c < widths.size(); ++c)
         lineWidth += widths[c] + (c > 0 ? kGap : 0);
 
-    std::string out = chart.title + "\n\n";
-    for (std::size_t r = 0; r < chart.rows.size(); ++r) {
-        if (r == MixChart::kHeaderRows)
-            out.append(lineWidth, '-').append("\n");
-        const auto& row = chart.rows[r];
+    const UnitSystemInfo& info = cells.Info();
+    std::string line = "Oil to add (" + std::string(info.oilUnit) + ") for each amount of fuel (" +
+                       std::string(info.fuelUnit) + ") and mix ratio N:1";
+    if (request.totals)
+        line += "; total mix in " + std::string(info.fuelUnit);
+    line += "\n\n";
+    sink(line);
+
+    std::size_t rowIndex = 0;
+    ForEachTextRow(cells, [&](const std::vector<std::string>& row) {
+        line.clear();
+        if (rowIndex++ == kTextHeaderRows)
+            line.append(lineWidth, '-').append("\n");
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::size_t padding = widths[c] - DisplayWidth(row[c]);
             if (c == 0) {
-                out += row[c];
+                line += row[c];
                 if (row.size() > 1)
-                    out.append(padding, ' ');
+                    line.append(padding, ' ');
             } else {
-                out.append(kGap + padding, ' ');
-                out += row[c];
+                line.append(kGap + padding, ' ');
+                line += row[c];
             }
         }
-        out += '\n';
-    }
-    return out;
+        line += '\n';
+        sink(line);
+    });
 }
 
-std::string RenderMixChartCsv(const MixChart& chart)
+void WriteMixChartCsv(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink)
 {
-    std::string out;
-    for (std::size_t r = 0; r < chart.rows.size(); ++r) {
-        const auto& row = chart.rows[r];
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                out += ',';
-            if (r == 0 && c > 0)
-                AppendCsvCell(out, row[c] + " (" + chart.oilUnit + ")");
-            else if (c == 0)
-                AppendCsvCell(out, WithoutIndent(row[c]));
-            else
-                AppendCsvCell(out, row[c]);
+    ChartCells cells(request, converter);
+    const std::string_view fuelUnit = cells.Info().fuelUnit;
+    const std::string_view oilUnit = cells.Info().oilUnit;
+    std::string line = "fuel,fuel unit,ratio,oil,oil unit,oil %";
+    if (request.totals)
+        line += ",total mix,total mix unit";
+    line += '\n';
+    sink(line);
+
+    const std::vector<std::int32_t>& ratios = cells.Ratios();
+    for (const std::string& text : cells.Amounts()) {
+        cells.BeginRow(text);
+        for (std::size_t c = 0; c < ratios.size(); ++c) {
+            line.clear();
+            AppendCsvCell(line, cells.Fuel());
+            line += ',';
+            AppendCsvCell(line, fuelUnit);
+            line += ',';
+            line += FormatRatio(ratios[c]);
+            line += ',';
+            AppendCsvCell(line, cells.Oil(ratios[c]));
+            line += ',';
+            AppendCsvCell(line, oilUnit);
+            line += ',';
+            AppendCsvCell(line, cells.Percent(c));
+            if (request.totals) {
+                line += ',';
+                AppendCsvCell(line, cells.Total(ratios[c]));
+                line += ',';
+                AppendCsvCell(line, fuelUnit);
+            }
+            line += '\n';
+            sink(line);
         }
-        out += '\n';
     }
-    return out;
 }
 
 } // namespace brenvix::cli

@@ -7,8 +7,10 @@
 #include "cli/unitsystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvix::cli {
@@ -18,32 +20,40 @@ struct MixChartRequest {
     std::vector<std::int32_t> ratios; // each 1 or more
     std::vector<std::string> amounts; // fuel amount texts; empty for the unit system's defaults
     std::optional<int> roundDecimals; // round the computed cells (not the fuel amounts)
-    bool totals = false;              // a row of total mixture volumes under each amount
+    bool totals = false;              // the total mixture volume for each amount and ratio
 };
 
-// The chart as cells. Row 0: "Fuel (<fuel unit>)" and the ratios ("50:1");
-// row 1: "Oil % of fuel" and 100/N for each ratio; then one row per fuel
-// amount: the amount and the oil for it at each ratio, each converted as
-// the window converts it; with totals, after each of these a row
-// "  total mix" with fuel plus oil, in the fuel unit.
-struct MixChart {
-    std::string title;
-    std::string oilUnit;
-    std::vector<std::vector<std::string>> rows;
-    static constexpr std::size_t kHeaderRows = 2;
-};
+// Receives a chart in pieces, as they are ready.
+using ChartSink = std::function<void(std::string_view)>;
 
-// Builds the chart. Raises what a conversion raises: EConvertError for an
-// amount text that is not a number, EOverflow for an amount beyond range.
+// Neither writer holds the chart: a chart of any size takes memory for one
+// line and one value per ratio. Each cell is converted as the window converts
+// it. Both raise what a conversion raises (EConvertError for an amount text
+// that is not a number, EOverflow for an amount beyond range) before they
+// write anything.
 // Precondition: request.ratios is not empty and holds no ratio below 1.
-MixChart BuildMixChart(const MixChartRequest& request, AmountConverter& converter);
 
-// An aligned text table: the title, an empty line, the header rows, a rule,
-// the amount rows. The first column is aligned left, the others right.
-std::string RenderMixChartText(const MixChart& chart);
+// An aligned text table: a title line naming the units, an empty line, the
+// header row "Fuel (<fuel unit>)" with the ratios ("50:1"), the row "Oil % of
+// fuel" with 100/N for each ratio, a rule, then one row per fuel amount with
+// the oil for it at each ratio; with totals, after each a row "  total mix"
+// with fuel plus oil in the fuel unit. The first column is aligned left, the
+// others right. Computes the cells twice: once for the column widths, once
+// to write them.
+void WriteMixChartText(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink);
 
-// Comma-separated values, one line per row, the ratio headers with the oil
-// unit ("50:1 (US fl oz)"); cells holding a comma or a quote are quoted.
-std::string RenderMixChartCsv(const MixChart& chart);
+// Comma-separated values for a spreadsheet: one header line, then one line
+// per fuel amount and ratio (amount by amount, each at every ratio), with
+// the columns
+//   fuel, fuel unit, ratio, oil, oil unit, oil %[, total mix, total mix unit]
+// where ratio is the N of N:1, oil % is the oil as a percentage of the fuel
+// (100/N), total mix is fuel plus oil in the fuel unit (with totals only).
+// Number columns hold numbers only, every number has its unit in its own
+// line, and no line holds labels among the numbers, so that sums, sorts and
+// filters work. Numbers are written with the converter's decimal separator;
+// a cell holding a comma or a quote is quoted (RFC 4180), lines end in LF.
+//   fuel,fuel unit,ratio,oil,oil unit,oil %
+//   1,US gal,50,2.56,US fl oz,2
+void WriteMixChartCsv(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink);
 
 } // namespace brenvix::cli

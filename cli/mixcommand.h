@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvix::cli {
@@ -24,12 +25,14 @@ struct MixStreams {
 };
 
 // Runs brenvix-mix with the arguments after the program name and returns
-// the exit status. The decimal separator is the locale's (LC_NUMERIC) unless
-// --separator gives one. Writes no file; the batch answers each line as soon
+// the exit status. The decimal separator is the locale's (LC_NUMERIC) for
+// one conversion and the chart, and "." for the batch, unless --separator
+// gives one. Writes no file; the batch answers each line as soon
 // as it is read when `out` is a terminal.
 int RunMixCommand(const std::vector<std::string>& args, const MixStreams& streams);
 
-// The text of --help.
-std::string MixHelpText();
+// The text of --help, its examples written with the decimal separator
+// `separator`, so that each works as shown.
+std::string MixHelpText(std::string_view separator);
 
 } // namespace brenvix::cli

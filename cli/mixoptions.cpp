@@ -139,8 +139,13 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         if (spec->takesValue) {
             if (equals != std::string::npos)
                 value = arg.substr(equals + 1);
-            else if (i + 1 < args.size())
+            else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
                 value = args[++i];
+            else if (i + 1 < args.size())
+                // "--fuel --verbose": the value was forgotten, and the next
+                // option must not pass for it. A value that starts with "--"
+                // can still be given as --fuel=--text.
+                throw UsageError(std::string(name) + " needs a value before " + Quoted(args[i + 1]));
             else
                 throw UsageError(std::string(name) + " needs a value");
         } else if (equals != std::string::npos) {
@@ -161,7 +166,7 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         } else if (name == "--units") {
             const auto units = ParseUnitSystem(value);
             if (!units)
-                throw UsageError("unknown unit system " + Quoted(value) + " (us, metric or imperial)");
+                throw UsageError("unknown unit system " + Quoted(value) + " (us, metric, or imperial or uk)");
             options.units = *units;
         } else if (name == "--verbose") {
             options.verbose = true;
@@ -170,9 +175,9 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         } else if (name == "--amounts") {
             options.amounts = value;
         } else if (name == "--format") {
-            if (value == "text")
+            if (EqualIgnoringCase(value, "text"))
                 options.format = ChartFormat::Text;
-            else if (value == "csv")
+            else if (EqualIgnoringCase(value, "csv"))
                 options.format = ChartFormat::Csv;
             else
                 throw UsageError("unknown chart format " + Quoted(value) + " (text or csv)");
@@ -209,13 +214,19 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
 
 std::vector<std::string> SplitAmountList(std::string_view list, std::string_view separator)
 {
-    std::string delimiters;
-    for (const char c : {',', ';'}) {
-        if (separator != std::string_view(&c, 1))
-            delimiters += c;
-    }
+    if (separator == ";")
+        throw UsageError("';' cannot be the decimal separator of a chart: it separates the amounts");
+    const bool semicolons = list.find(';') != std::string_view::npos;
+    if (!semicolons && separator == "," && list.find(',') != std::string_view::npos)
+        throw UsageError("--amounts " + Quoted(list) +
+                         " could mean one amount or several where the decimal separator is ',': separate the "
+                         "amounts with ';', as in --amounts '1;2,5;5', and end a single amount with ';', as in "
+                         "--amounts '2,5;'");
+    std::vector<std::string_view> items = SplitAt(list, semicolons ? ";" : ",");
+    if (semicolons && items.size() > 1 && items.back().empty())
+        items.pop_back();
     std::vector<std::string> amounts;
-    for (const std::string_view item : SplitAt(list, delimiters)) {
+    for (const std::string_view item : items) {
         if (item.empty())
             throw UsageError("--amounts has an empty item");
         amounts.emplace_back(item);

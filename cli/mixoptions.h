@@ -40,8 +40,8 @@ struct MixOptions {
 
     // The chart.
     std::vector<std::int32_t> ratios = kDefaultChartRatios;
-    // --amounts as given: its items are split once the decimal separator is
-    // known (SplitAmountList).
+    // --amounts as given: its items are checked once the decimal separator
+    // is known (SplitAmountList).
     std::optional<std::string> amounts;
     ChartFormat format = ChartFormat::Text;
     std::optional<int> roundDecimals;
@@ -56,9 +56,17 @@ struct MixOptions {
 // Raises UsageError with the reason.
 MixOptions ParseMixOptions(const std::vector<std::string>& args);
 
-// The items of an --amounts list, separated by "," or ";", except that the
-// decimal separator belongs to the numbers ("1;2,5" with the separator ","
-// is 1 and 2,5). Raises UsageError for an empty item.
+// The items of an --amounts list, read the same way in every locale: a list
+// that holds ";" is split there only, so its items may use "," as their
+// decimal separator, and one ";" may end it ("2,5;" is one amount); any other
+// list is split at ",". Where the decimal separator is ",", a list with ","
+// and no ";" could be read two ways ("5,10": 5 and 10, or 5,1) and is
+// refused.
+//   ("1,2.5,5", ".") -> 1 | 2.5 | 5     ("1;2,5;5", ",") -> 1 | 2,5 | 5
+//   ("2,5;", ",") -> 2,5                ("1;2,5", ".") -> 1 | 2,5 (not a number there)
+//   ("5,10", ",") -> UsageError         ("1,,2", ".") -> UsageError
+// Raises UsageError with the reason, also for an empty item and for the
+// decimal separator ";".
 std::vector<std::string> SplitAmountList(std::string_view list, std::string_view separator);
 
 } // namespace brenvix::cli

@@ -21,14 +21,14 @@ const std::array<UnitSystemInfo, 3> kUnitSystems = {{
     {"imperial", "UK gal", "UK fl oz", kUkOuncesPerUkGallon, kImperialChartAmounts},
 }};
 
+} // namespace
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
-
-} // namespace
 
 const UnitSystemInfo& Describe(UnitSystem units) { return kUnitSystems[static_cast<std::size_t>(units)]; }
 
@@ -38,6 +38,9 @@ std::optional<UnitSystem> ParseUnitSystem(std::string_view name)
         if (EqualIgnoringCase(name, kUnitSystems[i].name))
             return static_cast<UnitSystem>(i);
     }
+    // The name people use in the country of these units.
+    if (EqualIgnoringCase(name, "uk"))
+        return UnitSystem::Imperial;
     return std::nullopt;
 }
 

@@ -28,7 +28,11 @@ struct UnitSystemInfo {
 
 const UnitSystemInfo& Describe(UnitSystem units);
 
-// "us", "metric" or "imperial", in any letter case; nullopt for anything else.
+// "us", "metric", or "imperial" or "uk", in any letter case; nullopt for
+// anything else.
 std::optional<UnitSystem> ParseUnitSystem(std::string_view name);
+
+// Whether `a` and `b` are the same ASCII text but for letter case.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace brenvix::cli

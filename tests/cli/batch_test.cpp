@@ -1,5 +1,6 @@
 #include "cli/batchescapes.h"
 #include "cli/batchrunner.h"
+#include "localeenv.h"
 #include "mixrun.h"
 
 #include <gtest/gtest.h>
@@ -241,12 +242,36 @@ TEST(Batch, TextsCarryEscapesBothWays)
               run.out);
 }
 
-TEST(Batch, TheLastLineNeedsNoLineFeedAndACarriageReturnIsText)
+TEST(Batch, TheLastLineNeedsNoLineFeed)
 {
     EXPECT_EQ("ok\t2.56\nok\t5.12\n", RunMix({"--batch"}, "50\tfuel-gal\t1\n50\tfuel-gal\t2").out);
     EXPECT_EQ("", RunMix({"--batch"}, "").out);
-    EXPECT_EQ("error\tEConvertError\t'1\\r' is not a valid floating point value\n",
-              RunMix({"--batch"}, "50\tfuel-gal\t1\r\n").out);
+}
+
+// A file saved on Windows: CR LF ends each line, the last one too or not.
+TEST(Batch, ACarriageReturnBeforeTheLineFeedEndsTheLine)
+{
+    const struct {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"50\tfuel-gal\t2\r\n40\tfuel-l\t5\r\n", "ok\t5.12\nok\t125\n"},
+        {"50\tfuel-gal\t2\r\n40\tfuel-l\t5\r", "ok\t5.12\nok\t125\n"},
+        {"50\tfuel-gal\t\r\n", "empty\n"},
+        {"50\tfuel-gal\r\n", "error\tusage\texpected RATIO<TAB>FIELD<TAB>TEXT\n"},
+        {"\r\n", "error\tusage\texpected RATIO<TAB>FIELD<TAB>TEXT\n"},
+        // Only one: a second carriage return is text, and so is one in the
+        // middle of a line or written as an escape.
+        {"50\tfuel-gal\t2\r\r\n", "error\tEConvertError\t'2\\r' is not a valid floating point value\n"},
+        {"50\tfuel-gal\t2\r5\r\n", "error\tEConvertError\t'2\\r5' is not a valid floating point value\n"},
+        {"50\tfuel-gal\t2\\r\r\n", "error\tEConvertError\t'2\\r' is not a valid floating point value\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, RunMix({"--batch"}, c.in).out) << testing::PrintToString(c.in);
+
+    // A CR LF line that spans two reads.
+    const std::string longLine = "50\tfuel-gal\t" + std::string(100000, ' ') + "1\r\n";
+    EXPECT_EQ("ok\t2.56\nok\t2.56\n", RunMix({"--batch"}, longLine + longLine).out);
 }
 
 TEST(Batch, UsesTheChosenSeparator)
@@ -259,6 +284,27 @@ TEST(Batch, UsesTheChosenSeparator)
               "ok\t42,6666666666667\n",
               RunMix({"--batch", "--separator", ","}, input).out);
     EXPECT_EQ("ok\t6\u066B4\n", RunMix({"--batch", "--separator=\u066B"}, "50\tfuel-gal\t2\u066B5\n").out);
+}
+
+// A batch is a machine interface: the same file gives the same answers on
+// every desktop.
+using BatchLocale = LocaleEnv;
+
+TEST_F(BatchLocale, NumbersUseAPointWhateverTheLocale)
+{
+    const std::string input = "50\tfuel-gal\t2.5\n"
+                              "50\tfuel-gal\t2,5\n";
+    const char* const point = "ok\t6.4\n"
+                              "error\tEConvertError\t'2,5' is not a valid floating point value\n";
+    const char* const comma = "error\tEConvertError\t'2.5' is not a valid floating point value\n"
+                              "ok\t6,4\n";
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(point, RunMix({"--batch"}, input).out);
+    BRENVIX_USE_COMMA_LOCALE_OR_SKIP();
+    EXPECT_EQ(point, RunMix({"--batch"}, input).out);
+    EXPECT_EQ(comma, RunMix({"--batch", "--separator", ","}, input).out);
+    // One conversion still follows the locale, as the window does.
+    EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5"}).out);
 }
 
 TEST(Batch, ALineTooLongIsRefusedAndSkipped)

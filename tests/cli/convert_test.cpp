@@ -1,10 +1,8 @@
+#include "localeenv.h"
 #include "mixrun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <locale.h>
-#include <optional>
 
 namespace brenvix::cli {
 namespace {
@@ -33,6 +31,10 @@ TEST(Convert, PrintsWhatThePartnerFieldWouldShow)
         {{"--ratio", "0", "--oil", "5", "--units", "imperial"}, "0\n"},
         {{"--ratio", "1", "--fuel", "1e13", "--units", "imperial"}, "1.6E15\n"},
         {{"--units", "IMPERIAL", "--ratio", "40", "--fuel", "2.5"}, "10\n"},
+        {{"--units", "uk", "--ratio", "40", "--fuel", "2.5"}, "10\n"},
+        {{"--units", "UK", "--ratio", "50", "--oil", "3.2", "--verbose"}, "1 UK gal\n"},
+        // A value may start with "-", and with "--" when joined by "=".
+        {{"--ratio", "50", "--oil", "-6.4"}, "-2.5\n"},
         // --verbose adds the unit of the answer.
         {{"--ratio", "50", "--fuel", "2", "--verbose"}, "5.12 US fl oz\n"},
         {{"--ratio", "50", "--oil", "6.4", "--verbose"}, "2.5 US gal\n"},
@@ -69,25 +71,35 @@ struct FailureCase {
 TEST(Convert, ErrorsGiveTheWindowsMessageAndStatusOne)
 {
     const FailureCase cases[] = {
-        {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value.\n"},
-        {{"--ratio", "50", "--fuel", "1.5", "--separator", ","}, "'1.5' is not a valid floating point value.\n"},
-        {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value.\n"},
+        {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value."},
+        {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value."},
+        {{"--ratio", "50", "--fuel=--verbose"}, "'--verbose' is not a valid floating point value."},
         {{"--ratio", "50", "--fuel", "1e4933", "--units", "imperial"},
-         "'1e4933' is not a valid floating point value.\n"},
-        {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero.\n"},
-        {{"--ratio", "0", "--fuel", "0", "--units", "metric"}, "Invalid floating point operation.\n"},
-        {{"--ratio", "0", "--fuel", "1", "--units", "imperial"}, "Floating point division by zero.\n"},
-        {{"--ratio", "1", "--fuel", "1e4930"}, "Floating point overflow.\n"},
-        {{"--ratio", "50", "--fuel", "2e4929", "--units", "metric"}, "Floating point overflow.\n"},
-        {{"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}, "Floating point overflow.\n"},
-        {{"--ratio", "1000", "--oil", "1e4930", "--units", "imperial"}, "Floating point overflow.\n"},
+         "'1e4933' is not a valid floating point value."},
+        {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero."},
+        {{"--ratio", "0", "--fuel", "0", "--units", "metric"}, "Invalid floating point operation."},
+        {{"--ratio", "0", "--fuel", "1", "--units", "imperial"}, "Floating point division by zero."},
+        {{"--ratio", "1", "--fuel", "1e4930"}, "Floating point overflow."},
+        {{"--ratio", "50", "--fuel", "2e4929", "--units", "metric"}, "Floating point overflow."},
+        {{"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}, "Floating point overflow."},
+        {{"--ratio", "1000", "--oil", "1e4930", "--units", "imperial"}, "Floating point overflow."},
+        // The other common decimal separator in the text: a hint how to go on.
+        {{"--ratio", "50", "--fuel", "2,5"},
+         "'2,5' is not a valid floating point value; the decimal separator here is '.', see --separator"},
+        {{"--ratio", "50", "--oil", "1,000", "--units", "metric"},
+         "'1,000' is not a valid floating point value; the decimal separator here is '.', see --separator"},
+        {{"--ratio", "50", "--fuel", "1.5", "--separator", ","},
+         "'1.5' is not a valid floating point value; the decimal separator here is ',', see --separator"},
+        {{"--ratio", "50", "--fuel", "1.5", "--separator", "\u066B"},
+         "'1.5' is not a valid floating point value; the decimal separator here is '\u066B', see --separator"},
+        {{"--ratio", "50", "--fuel", "1,5x", "--separator", ","}, "'1,5x' is not a valid floating point value."},
     };
     for (const auto& c : cases) {
         const MixRunResult run = RunMix(c.args);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(kExitFailure, run.status);
         EXPECT_EQ("", run.out);
-        EXPECT_EQ(c.err, run.err);
+        EXPECT_EQ(std::string("brenvix-mix: ") + c.err + "\n", run.err);
     }
 }
 
@@ -99,27 +111,7 @@ TEST(Convert, AfterAnErrorTheNextConversionWorks)
     EXPECT_EQ("3.2\n", RunMix({"--ratio", "50", "--fuel", "1", "--units", "imperial"}).out);
 }
 
-// Sets LC_ALL for one test and puts it back afterwards. The German locale
-// may come from the build tree (LOCPATH), where the build compiles one.
-class LocaleSeparator : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            m_saved = old;
-        setenv("LOCPATH", BRENVIX_TEST_LOCPATH, 0);
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("LC_ALL", m_saved->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
+using LocaleSeparator = LocaleEnv;
 
 TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
 {
@@ -127,11 +119,7 @@ TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
     EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5"}).out);
     EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5", "--separator", ","}).out);
 
-    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    if (german == static_cast<locale_t>(nullptr))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is neither on this machine nor in the build tree";
-    freelocale(german);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    BRENVIX_USE_COMMA_LOCALE_OR_SKIP();
     EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5"}).out);
     EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5", "--separator", "."}).out);
 }

@@ -24,8 +24,13 @@ TEST(Usage, ABadCommandLineExitsTwoWithOneLine)
         {{"--ratio", "50", "--fuel", "1", "--oil", "2"}, "give --fuel or --oil, not both"},
         {{"--ratio", "50", "--fuel", "1", "--ratio", "40"}, "--ratio is given twice"},
         {{"--ratio", "50", "--fuel"}, "--fuel needs a value"},
+        // An option where a value belongs is a forgotten value, not the value.
+        {{"--ratio", "50", "--fuel", "--verbose"}, "--fuel needs a value before '--verbose'"},
+        {{"--ratio", "--fuel", "2"}, "--ratio needs a value before '--fuel'"},
+        {{"--chart", "--format", "--totals"}, "--format needs a value before '--totals'"},
+        {{"--chart", "--amounts", "--round", "1"}, "--amounts needs a value before '--round'"},
         {{"--ratio", "50", "--fuel", "1", "--units", "nautical"},
-         "unknown unit system 'nautical' (us, metric or imperial)"},
+         "unknown unit system 'nautical' (us, metric, or imperial or uk)"},
         {{"--ratio", "50", "--fuel", "1", "--verbose=yes"}, "--verbose takes no value"},
         {{"--ratio", "50", "--fuel", "1", "--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--ratio", "50", "--fuel", "1", "extra"}, "unexpected argument 'extra'"},
@@ -72,7 +77,7 @@ TEST(Usage, HelpAndVersionWinOverTheRest)
                                                 {"--help", "--bogus"}}) {
         const MixRunResult run = RunMix(args);
         EXPECT_EQ(kExitOk, run.status);
-        EXPECT_EQ(MixHelpText(), run.out);
+        EXPECT_EQ(MixHelpText("."), run.out);
         EXPECT_EQ("", run.err);
     }
     const MixRunResult version = RunMix({"--version"});
@@ -82,7 +87,7 @@ TEST(Usage, HelpAndVersionWinOverTheRest)
 
 TEST(Usage, HelpShowsEveryOptionWithAnExample)
 {
-    const std::string help = MixHelpText();
+    const std::string help = MixHelpText(".");
     for (const char* option : {"--ratio", "--fuel", "--oil", "--units", "--verbose", "--batch", "--chart",
                                "--ratios", "--amounts", "--format", "--round", "--totals", "--separator",
                                "--help", "--version"}) {
@@ -91,14 +96,24 @@ TEST(Usage, HelpShowsEveryOptionWithAnExample)
     EXPECT_NE(std::string::npos, help.find("brenvix-mix --ratio 50 --fuel 2          prints 5.12"));
 }
 
-TEST(AmountList, TheDecimalSeparatorBelongsToTheNumbers)
+TEST(AmountList, SplitsTheSameWayWhateverTheSeparator)
 {
     using List = std::vector<std::string>;
-    EXPECT_EQ((List{"1", "2.5", "5"}), SplitAmountList("1,2.5;5", "."));
+    EXPECT_EQ((List{"1", "2.5", "5"}), SplitAmountList("1,2.5,5", "."));
+    EXPECT_EQ((List{"1", "2.5", "5"}), SplitAmountList("1;2.5;5", "."));
     EXPECT_EQ((List{"1", "2,5", "5"}), SplitAmountList("1;2,5;5", ","));
-    EXPECT_EQ((List{"1", "2;5"}), SplitAmountList("1,2;5", ";"));
+    EXPECT_EQ((List{"1", "2,5", "5"}), SplitAmountList("1;2,5;5", "."));
+    EXPECT_EQ((List{"1,2.5", "5"}), SplitAmountList("1,2.5;5", "."));
+    EXPECT_EQ((List{"2,5"}), SplitAmountList("2,5;", ","));
+    EXPECT_EQ((List{"1", "2", "3"}), SplitAmountList("1,2,3", "\u066B"));
     EXPECT_EQ((List{"7"}), SplitAmountList("7", "."));
-    EXPECT_THROW(SplitAmountList("1;", "."), UsageError);
+    EXPECT_EQ((List{"7"}), SplitAmountList("7", ","));
+    EXPECT_EQ((List{"1"}), SplitAmountList("1;", "."));
+    for (const char* list : {"1,", ",1", "1;;", ";", "", "1;;2", "1,,2", ";1"})
+        EXPECT_THROW(SplitAmountList(list, "."), UsageError) << list;
+    for (const char* list : {"5,10", "1,2.5,5", "2,5"})
+        EXPECT_THROW(SplitAmountList(list, ","), UsageError) << list;
+    EXPECT_THROW(SplitAmountList("1;2", ";"), UsageError);
 }
 
 } // namespace
