@@ -184,9 +184,11 @@
       });
     });
     // As in the window, pressing on a text, a frame or a label leaves the
-    // focus where it is; only the fields and the unit items take it.
+    // focus where it is; only the fields and the unit items take it. In the
+    // error dialog OK has the focus already: a press that moved it again
+    // would leave Chromium's caret behind when the focus goes back.
     document.addEventListener('mousedown', (event) => {
-      if (!event.target.closest('input, .item, dialog'))
+      if (!event.target.closest('input, .item'))
         event.preventDefault();
     });
     document.querySelectorAll('label[for]').forEach((label) => {
