@@ -53,7 +53,9 @@ test)
     ;;
 figures)
     build
-    node tests/web/figures.mjs "$@"
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench --target keystroke_loop
+    node bench/web_figures.mjs "$@"
     ;;
 *)
     echo "usage: bash tools/web.sh build|serve [PORT]|test|figures" >&2
