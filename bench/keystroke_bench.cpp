@@ -29,7 +29,7 @@ void BM_Brenvix(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& text = inputs[i++ % inputs.size()];
-        const long double oil = brenvix::FuelToOil(brenvix::ParseAmount(text, "."), 50, 128);
+        const brenvix::Extended oil = brenvix::FuelToOil(brenvix::ParseAmount(text, "."), 50, 128);
         std::string out = brenvix::FormatAmount(oil, ".");
         benchmark::DoNotOptimize(out);
     }

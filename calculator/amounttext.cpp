@@ -5,15 +5,13 @@
 
 #include <cassert>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 
 namespace brenvix {
 namespace {
 
-using extended::ClearFlags;
-using extended::FlagsAfter;
-using extended::Pin;
+using extended::Extended;
+using extended::Flags;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -21,11 +19,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // also ends here.
 constexpr long long kSmallestScale = -5120;
 constexpr int kExponentLimit = 500;
+constexpr Flags kParseErrors = extended::kInvalidFlag | extended::kOverflowFlag;
 
 // Gathers digits as an integer, value × 10 + digit, each step rounded to
 // extended precision. While the integer stays below 2^64 every step is exact
 // in extended precision, so it is gathered in a 64-bit integer, which is
-// quicker and gives the same bits; beyond that the x87 unit takes over.
+// quicker and gives the same bits; beyond that the extended steps take over.
 class DigitGatherer {
 public:
     void Add(int digit)
@@ -35,39 +34,37 @@ public:
                 m_integer = m_integer * 10 + static_cast<unsigned>(digit);
                 return;
             }
-            m_value = static_cast<long double>(m_integer);
-            ClearFlags(m_value);
+            m_value = Extended::FromUnsigned(m_integer);
             m_extended = true;
         }
-        m_value = m_value * 10 + digit;
+        m_value = extended::Add(extended::Multiply(m_value, kTen, m_flags), Extended::FromInteger(digit), m_flags);
     }
 
     // The gathered integer; `failed` when it overflowed the extended range.
-    long double Value(bool& failed)
+    Extended Value(bool& failed) const
     {
         if (!m_extended) {
             failed = false;
-            return static_cast<long double>(m_integer);
+            return Extended::FromUnsigned(m_integer);
         }
-        Pin(m_value);
-        failed = (FlagsAfter(m_value) & (extended::kInvalidFlag | extended::kOverflowFlag)) != 0;
-        if (failed)
-            ClearFlags(m_value);
+        failed = (m_flags & kParseErrors) != 0;
         return m_value;
     }
 
 private:
     // The largest integer i for which i × 10 + 9 is still below 2^64.
     static constexpr std::uint64_t kLargestExact = (UINT64_MAX - 9) / 10;
+    static constexpr Extended kTen = Extended::FromInteger(10);
 
     std::uint64_t m_integer = 0;
-    long double m_value = 0.0L;
+    Extended m_value;
+    Flags m_flags = 0;
     bool m_extended = false;
 };
 
 } // namespace
 
-std::optional<long double> TryParseAmount(std::string_view text, std::string_view separator)
+std::optional<Extended> TryParseAmount(std::string_view text, std::string_view separator)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -100,7 +97,7 @@ std::optional<long double> TryParseAmount(std::string_view text, std::string_vie
     if (!mantissaSeen)
         return std::nullopt;
     bool gatherFailed = false;
-    long double value = gathered.Value(gatherFailed);
+    Extended value = gathered.Value(gatherFailed);
 
     int exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -124,25 +121,19 @@ std::optional<long double> TryParseAmount(std::string_view text, std::string_vie
 
     const long long scale = exponent - fractionDigits;
     if (scale <= kSmallestScale) {
-        value = 0.0L;
-    } else if (scale > 0) {
-        // Only a multiplication can overflow; read the flags around it.
-        ClearFlags(value);
-        value = extended::ScaleByPowerOfTen(value, static_cast<int>(scale));
-        Pin(value);
-        if (FlagsAfter(value) & (extended::kInvalidFlag | extended::kOverflowFlag)) {
-            ClearFlags(value);
+        value = Extended();
+    } else if (scale != 0) {
+        // Only a multiplication can overflow; dividing a finite value by
+        // powers of ten of 1 or more may underflow, which is no error.
+        Flags flags = 0;
+        value = extended::ScaleByPowerOfTen(value, static_cast<int>(scale), flags);
+        if (flags & kParseErrors)
             return std::nullopt;
-        }
-    } else if (scale < 0) {
-        // Dividing a finite value by powers of ten of 1 or more cannot
-        // overflow or be invalid; it may underflow, which is no error.
-        value = extended::ScaleByPowerOfTen(value, static_cast<int>(scale));
     }
     return negative ? -value : value;
 }
 
-long double ParseAmount(std::string_view text, std::string_view separator)
+Extended ParseAmount(std::string_view text, std::string_view separator)
 {
     if (const auto value = TryParseAmount(text, separator))
         return *value;
@@ -152,17 +143,17 @@ long double ParseAmount(std::string_view text, std::string_view separator)
     throw EConvertError(std::move(message));
 }
 
-std::string FormatAmount(long double v, std::string_view separator)
+std::string FormatAmount(Extended v, std::string_view separator)
 {
-    assert(std::isfinite(v));
-    if (!std::isfinite(v))
-        return std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
+    assert(v.IsFinite());
+    if (!v.IsFinite())
+        return v.IsNaN() ? "NAN" : (v.IsNegative() ? "-INF" : "INF");
 
     assert(separator.size() <= 4);
     if (separator.size() > 4)
         separator = ".";
-    long double magnitude = std::fabs(v);
-    if (magnitude < LDBL_MIN) // zero and the denormals
+    const Extended magnitude = v.Abs();
+    if (magnitude.IsBelowNormal()) // zero and the denormals
         return "0";
 
     // Find the scale that brings the magnitude to 18 digits before the point.
@@ -171,10 +162,12 @@ std::string FormatAmount(long double v, std::string_view separator)
     // settles it on the rounded product itself.
     constexpr std::int64_t kLow18 = 100'000'000'000'000'000LL;  // 10^17
     constexpr std::int64_t kHigh18 = 1'000'000'000'000'000'000LL; // 10^18
-    int scale = 17 - ((extended::BinaryExponent(magnitude) * 78913) >> 18);
+    int scale = 17 - ((magnitude.BinaryExponent() * 78913) >> 18);
     std::int64_t digits18 = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        digits18 = extended::RoundToInt64(extended::ScaleByPowerOfTen(magnitude, scale));
+        // Scaling a normal value into 18 digits cannot overflow or fail.
+        Flags flags = 0;
+        digits18 = extended::RoundToInt64(extended::ScaleByPowerOfTen(magnitude, scale, flags));
         if (digits18 >= kHigh18)
             --scale;
         else if (digits18 < kLow18)
@@ -214,7 +207,7 @@ std::string FormatAmount(long double v, std::string_view separator)
         part.copy(out + length, part.size());
         length += part.size();
     };
-    if (v < 0)
+    if (v.IsNegative())
         put("-");
     if (decimalExponent >= -3 && decimalExponent <= 15) {
         if (decimalExponent >= 1) {

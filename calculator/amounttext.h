@@ -3,6 +3,8 @@
 // Amount texts: how an amount typed into a fuel or oil field is read, and how
 // a computed amount is written back.
 
+#include "calculator/extended.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +24,12 @@ namespace brenvix {
 //   "e1", "- 1", "0x10", "1,5" (separator "."), "1e4933" -> rejected
 // `separator` is one character (one UTF-8 sequence of at most 4 bytes),
 // normally "." or ",".
-// Never throws; leaves no floating-point flag set.
-std::optional<long double> TryParseAmount(std::string_view text, std::string_view separator);
+// Never throws.
+std::optional<Extended> TryParseAmount(std::string_view text, std::string_view separator);
 
 // TryParseAmount, raising EConvertError "'<text>' is not a valid floating
 // point value" for a rejected text.
-long double ParseAmount(std::string_view text, std::string_view separator);
+Extended ParseAmount(std::string_view text, std::string_view separator);
 
 // Writes an amount with 15 significant digits: the magnitude scaled to an
 // 18-digit integer (nearest, ties to even), cut to 15 digits by the 16th digit
@@ -36,7 +38,7 @@ long double ParseAmount(std::string_view text, std::string_view separator);
 // values give "0" without a sign.
 //   2.56 -> "2.56", 1e-5 -> "1E-5", 0.0001 -> "0.0001", 1e15 -> "1E15",
 //   128/3*1 -> "42.6666666666667", 0.0009999999999999999 -> "0.001"
-// Precondition: v is finite. Leaves no floating-point flag set.
-std::string FormatAmount(long double v, std::string_view separator);
+// Precondition: v is finite.
+std::string FormatAmount(Extended v, std::string_view separator);
 
 } // namespace brenvix

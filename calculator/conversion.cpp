@@ -1,64 +1,45 @@
 #include "calculator/conversion.h"
 
 #include "calculator/errors.h"
-#include "calculator/extended.h"
-
-#include <cmath>
 
 namespace brenvix {
 namespace {
 
-using extended::Pin;
+using extended::Flags;
 
-// The errors are found from the results rather than from the status word:
-// with finite operands and rounding to nearest, a product overflows exactly
-// when it comes out infinite, and the division can only fail on a zero
-// divisor, which is tested before dividing. Clearing and reading the x87 flags
-// costs more than the whole conversion on some machines, and the results
-// say the same.
-template <typename Error>
-[[noreturn]] void Raise()
+Extended Multiply(Extended a, Extended b)
 {
-    // An overflow has set its sticky flag; leave the unit as the program
-    // expects it for the next computation.
-    extended::ResetFloatingPointMode();
-    throw Error();
-}
-
-long double Multiply(long double a, long double b)
-{
-    Pin(a);
-    Pin(b);
-    long double product = a * b;
-    Pin(product);
-    if (std::isinf(product))
-        Raise<EOverflow>();
+    Flags flags = 0;
+    const Extended product = extended::Multiply(a, b, flags);
+    // Finite operands: the only error a product can meet is an overflow.
+    if (flags & extended::kOverflowFlag)
+        throw EOverflow();
     return product;
 }
 
-long double Divide(long double product, long double divisor)
+Extended Divide(Extended product, Extended divisor)
 {
-    if (divisor == 0.0L) {
-        if (product == 0.0L)
-            Raise<EInvalidOp>();
-        Raise<EZeroDivide>();
+    // A finite product over a finite divisor fails only on a zero divisor,
+    // with the invalid operation when the product is a zero as well.
+    if (divisor.IsZero()) {
+        if (product.IsZero())
+            throw EInvalidOp();
+        throw EZeroDivide();
     }
-    Pin(divisor);
-    long double quotient = product / divisor;
-    Pin(quotient);
-    return quotient;
+    Flags flags = 0;
+    return extended::Divide(product, divisor, flags);
 }
 
 } // namespace
 
-long double FuelToOil(long double fuel, std::int32_t ratio, int oilPerFuel)
+Extended FuelToOil(Extended fuel, std::int32_t ratio, int oilPerFuel)
 {
-    return Divide(Multiply(fuel, static_cast<long double>(oilPerFuel)), static_cast<long double>(ratio));
+    return Divide(Multiply(fuel, Extended::FromInteger(oilPerFuel)), Extended::FromInteger(ratio));
 }
 
-long double OilToFuel(long double oil, std::int32_t ratio, int oilPerFuel)
+Extended OilToFuel(Extended oil, std::int32_t ratio, int oilPerFuel)
 {
-    return Divide(Multiply(static_cast<long double>(ratio), oil), static_cast<long double>(oilPerFuel));
+    return Divide(Multiply(Extended::FromInteger(ratio), oil), Extended::FromInteger(oilPerFuel));
 }
 
 } // namespace brenvix

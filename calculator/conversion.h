@@ -2,6 +2,8 @@
 
 // The arithmetic of one conversion between a fuel amount and an oil amount.
 
+#include "calculator/extended.h"
+
 #include <cstdint>
 
 namespace brenvix {
@@ -15,11 +17,15 @@ inline constexpr int kMillilitresPerLiter = 1000;
 // Raises, in this order of checks: EOverflow when the product leaves the
 // extended range (no division then); EInvalidOp when ratio is 0 and the
 // product is a zero of either sign; EZeroDivide when ratio is 0 otherwise.
-// Leaves the floating-point mode reset and no flag set, error or not.
-long double FuelToOil(long double fuel, std::int32_t ratio, int oilPerFuel);
+//   FuelToOil(2, 50, 128) = 5.12 (rounded), FuelToOil(1, 3, 128) =
+//   42.666..., FuelToOil(0, 0, 128) raises EInvalidOp.
+// Precondition: fuel is finite (every ParseAmount result is).
+Extended FuelToOil(Extended fuel, std::int32_t ratio, int oilPerFuel);
 
 // (ratio × oil) ÷ oilPerFuel. Raises EOverflow when the product leaves the
 // extended range; never divides by zero (ratio 0 gives 0).
-long double OilToFuel(long double oil, std::int32_t ratio, int oilPerFuel);
+//   OilToFuel(1, 50, 128) = 0.390625, OilToFuel(7, 0, 128) = 0.
+// Precondition: oil is finite.
+Extended OilToFuel(Extended oil, std::int32_t ratio, int oilPerFuel);
 
 } // namespace brenvix

@@ -112,9 +112,9 @@ void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextFie
         partner.SetText("");
         return;
     }
-    const long double amount = ParseAmount(text, m_separator);
+    const Extended amount = ParseAmount(text, m_separator);
     RaisedGuard guard(partnerGuard);
-    const long double result = direction == Direction::FuelToOil
+    const Extended result = direction == Direction::FuelToOil
                                    ? FuelToOil(amount, CurrentRatio, oilPerFuel)
                                    : OilToFuel(amount, CurrentRatio, oilPerFuel);
     partner.SetText(FormatAmount(result, m_separator));

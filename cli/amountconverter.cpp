@@ -21,8 +21,8 @@ std::string AmountConverter::Convert(UnitSystem units, Direction direction, std:
     if (text.empty())
         return {};
     const std::string& separator = Separator();
-    const long double amount = ParseAmount(text, separator);
-    const long double result = fromFuel ? FuelToOil(amount, ratio, kUkOuncesPerUkGallon)
+    const Extended amount = ParseAmount(text, separator);
+    const Extended result = fromFuel ? FuelToOil(amount, ratio, kUkOuncesPerUkGallon)
                                         : OilToFuel(amount, ratio, kUkOuncesPerUkGallon);
     return FormatAmount(result, separator);
 }

@@ -64,18 +64,18 @@ MixChart BuildMixChart(const MixChartRequest& request, AmountConverter& converte
     for (const std::int32_t ratio : request.ratios) {
         assert(ratio >= 1);
         header.push_back(FormatRatio(ratio) + ":1");
-        percent.push_back(finish(FormatAmount(FuelToOil(100, ratio, 1), separator)));
+        percent.push_back(finish(FormatAmount(FuelToOil(Extended::FromInteger(100), ratio, 1), separator)));
     }
     chart.rows.push_back(std::move(header));
     chart.rows.push_back(std::move(percent));
 
     std::vector<std::string> amounts = request.amounts;
     if (amounts.empty()) {
-        for (const long double amount : info.chartAmounts)
+        for (const Extended amount : info.chartAmounts)
             amounts.push_back(FormatAmount(amount, separator));
     }
     for (const std::string& text : amounts) {
-        const long double fuel = ParseAmount(text, separator);
+        const Extended fuel = ParseAmount(text, separator);
         std::vector<std::string> row{FormatAmount(fuel, separator)};
         std::vector<std::string> totals{"  total mix"};
         for (const std::int32_t ratio : request.ratios) {
@@ -83,7 +83,8 @@ MixChart BuildMixChart(const MixChartRequest& request, AmountConverter& converte
             if (request.totals) {
                 // fuel + fuel/N: the oil in fuel units. It cannot overflow,
                 // since fuel × the oil factor (at least 128) did not.
-                const long double total = fuel + FuelToOil(fuel, ratio, 1);
+                extended::Flags flags = 0;
+                const Extended total = extended::Add(fuel, FuelToOil(fuel, ratio, 1), flags);
                 totals.push_back(finish(FormatAmount(total, separator)));
             }
         }

@@ -9,9 +9,11 @@
 namespace brenvix::cli {
 namespace {
 
-constexpr std::array<long double, 5> kUsChartAmounts = {1, 2, 2.5L, 5, 6};
-constexpr std::array<long double, 5> kMetricChartAmounts = {1, 2, 5, 10, 20};
-constexpr std::array<long double, 4> kImperialChartAmounts = {0.5L, 1, 2, 5};
+constexpr Extended Amount(double exact) { return Extended::FromDouble(exact); }
+
+constexpr std::array<Extended, 5> kUsChartAmounts = {Amount(1), Amount(2), Amount(2.5), Amount(5), Amount(6)};
+constexpr std::array<Extended, 5> kMetricChartAmounts = {Amount(1), Amount(2), Amount(5), Amount(10), Amount(20)};
+constexpr std::array<Extended, 4> kImperialChartAmounts = {Amount(0.5), Amount(1), Amount(2), Amount(5)};
 
 const std::array<UnitSystemInfo, 3> kUnitSystems = {{
     {"us", "US gal", "US fl oz", kOuncesPerGallon, kUsChartAmounts},

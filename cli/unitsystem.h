@@ -3,6 +3,8 @@
 // The unit systems of the command line: the window's two, and the UK one that
 // the window does not offer.
 
+#include "calculator/extended.h"
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,7 +23,7 @@ struct UnitSystemInfo {
     int oilPerFuel;            // oil units per fuel unit: 128, 1000, 160
     // The fuel amounts of a mix chart when none are given: the can and tank
     // sizes people mix for.
-    std::span<const long double> chartAmounts;
+    std::span<const Extended> chartAmounts;
 };
 
 const UnitSystemInfo& Describe(UnitSystem units);

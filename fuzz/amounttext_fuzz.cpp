@@ -4,14 +4,17 @@
 // ",", "#" for the two-byte Arabic one, anything else for ".".
 #include "calculator/amounttext.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// 1.18973149535723E4932, the largest 15-digit text below the largest value,
+// and the relative rounding error of 15 digits, with a little room.
+constexpr brenvix::Extended kLargestFormattedBelowMax = brenvix::Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFF9518);
+constexpr brenvix::Extended kTolerance = brenvix::Extended::FromDouble(5.1e-15);
 
 std::string_view SeparatorFor(std::uint8_t selector)
 {
@@ -53,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto value = brenvix::TryParseAmount(text, separator);
     if (!value)
         return 0;
-    if (!std::isfinite(*value))
+    if (!value->IsFinite())
         std::abort();
 
     const std::string formatted = brenvix::FormatAmount(*value, separator);
     if (!LooksFormatted(formatted, separator))
         std::abort();
-    const long double magnitude = std::fabs(*value);
-    if (magnitude < LDBL_MIN) {
+    const brenvix::Extended magnitude = value->Abs();
+    if (magnitude.IsBelowNormal()) {
         if (formatted != "0")
             std::abort();
         return 0;
@@ -68,11 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto back = brenvix::TryParseAmount(formatted, separator);
     if (!back) {
         // Rounding to 15 digits may carry the largest values past the range.
-        if (magnitude < 1.18973149535723e4932L)
+        if (magnitude < kLargestFormattedBelowMax)
             std::abort();
         return 0;
     }
-    if (std::fabs(*back - *value) > magnitude * 5.1e-15L)
+    brenvix::extended::Flags flags = 0;
+    const brenvix::Extended error = brenvix::extended::Add(*back, -*value, flags).Abs();
+    if (error > brenvix::extended::Multiply(magnitude, kTolerance, flags))
         std::abort();
     return 0;
 }

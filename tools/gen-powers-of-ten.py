@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes calculator/powersoften.inc: the powers of ten used to scale amounts,
-each the correctly rounded (nearest, ties to even) x87 80-bit extended value,
-as exact hexadecimal literals so the compiler does no decimal rounding of its own.
+each the correctly rounded (nearest, ties to even) 80-bit extended value, as
+its bit pattern (sign and biased exponent, 64-bit significand), so that no
+compiler or CPU does any rounding of its own.
 
 Usage: python3 tools/gen-powers-of-ten.py > calculator/powersoften.inc
 """
 
+BIAS = 16383
 
-def extended_hex(p):
+
+def extended_bits(p):
+    """(biased exponent, significand) of 10^p rounded to 64 significant bits."""
     n = 10**p
     bits = n.bit_length()
     if bits <= 64:
@@ -22,14 +26,15 @@ def extended_hex(p):
             significand >>= 1
             shift += 1
         exponent = shift
-    fraction = significand - (1 << 63)
-    return "0x1.%016xp%+dL" % (fraction << 1, exponent + 63)
+    # value = significand x 2^exponent, with the leading bit at 2^63
+    return exponent + 63 + BIAS, significand
 
 
 def table(name, powers):
-    print("inline constexpr long double %s[%d] = {" % (name, len(powers)))
+    print("inline constexpr Extended %s[%d] = {" % (name, len(powers)))
     for p in powers:
-        print("    %s, // 1e%d" % (extended_hex(p), p))
+        biased, significand = extended_bits(p)
+        print("    Extended::FromBits(0x%04X, 0x%016X), // 1e%d" % (biased, significand, p))
     print("};")
 
 

@@ -2,60 +2,64 @@
 
 #include "calculator/errors.h"
 #include "calculator/extended.h"
+#include "tests/calculator/extendedprint.h"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace brenvix {
 namespace {
 
-bool ErrorFlagsClear() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0; }
+// Exact values given as doubles; the others as their correctly rounded bit
+// patterns.
+constexpr Extended X(double exact) { return Extended::FromDouble(exact); }
 
-// Same value and same sign, so that 0 and -0 differ.
-::testing::AssertionResult SameValue(long double expected, long double actual)
+// The same bits, so that 0 and -0 differ.
+::testing::AssertionResult SameValue(Extended expected, Extended actual)
 {
-    if (expected == actual && std::signbit(expected) == std::signbit(actual))
+    if (expected.SameBits(actual))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << expected << ", got " << actual;
+    return ::testing::AssertionFailure() << "expected " << ::testing::PrintToString(expected) << ", got "
+                                         << ::testing::PrintToString(actual);
 }
 
 struct ParseCase {
     const char* text;
-    long double value;
+    Extended value;
 };
 
 TEST(ParseAmount, ReadsEveryAcceptedForm)
 {
     const ParseCase cases[] = {
-        {"1", 1.0L},        {"2.5", 2.5L},       {"-1", -1.0L},      {"1e2", 100.0L},
-        {"1e+2", 100.0L},   {"1E2", 100.0L},     {".5", 0.5L},       {" 1", 1.0L},
-        {"1 ", 1.0L},       {"  1  ", 1.0L},     {"+1", 1.0L},       {"1.", 1.0L},
-        {"1e", 1.0L},       {"1e+", 1.0L},       {"1e-", 1.0L},      {".", 0.0L},
-        {"-.", -0.0L},      {"0", 0.0L},         {"-0", -0.0L},      {"0.1", 0.1L},
-        {"1e-1", 0.1L},     {"007", 7.0L},       {"1e0499", 1e499L}, {"12.5e-1", 1.25L}, {".e1", 0.0L},
-        {"0.0009999999999999999", 0.0009999999999999999L},
-        {"1e4932", 1e4932L},
+        {"1", X(1)},        {"2.5", X(2.5)},     {"-1", X(-1)},      {"1e2", X(100)},
+        {"1e+2", X(100)},   {"1E2", X(100)},     {".5", X(0.5)},     {" 1", X(1)},
+        {"1 ", X(1)},       {"  1  ", X(1)},     {"+1", X(1)},       {"1.", X(1)},
+        {"1e", X(1)},       {"1e+", X(1)},       {"1e-", X(1)},      {".", X(0)},
+        {"-.", X(-0.0)},    {"0", X(0)},         {"-0", X(-0.0)},    {"007", X(7)},
+        {"12.5e-1", X(1.25)}, {".e1", X(0)},
+        {"0.1", Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+        {"1e-1", Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+        {"1e0499", Extended::FromBits(0x4678, 0xC7C265EA160544AC)},
+        {"0.0009999999999999999", Extended::FromBits(0x3FF5, 0x83126E978D4FDB8B)},
+        {"1e4932", Extended::FromBits(0x7FFE, 0xD72CB2A95C7EF6CD)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(SameValue(c.value, ParseAmount(c.text, ".")));
-        EXPECT_TRUE(ErrorFlagsClear());
     }
 }
 
 TEST(ParseAmount, TinyValuesBecomeDenormalOrZeroWithoutError)
 {
-    const long double denormal = ParseAmount("1e-4940", ".");
-    EXPECT_GT(denormal, 0.0L);
-    EXPECT_LT(denormal, LDBL_MIN);
-    EXPECT_TRUE(SameValue(0.0L, ParseAmount("1e-4999", ".")));
-    EXPECT_TRUE(SameValue(-0.0L, ParseAmount("-1e-4999", ".")));
-    EXPECT_TRUE(ErrorFlagsClear());
+    const Extended denormal = ParseAmount("1e-4940", ".");
+    EXPECT_GT(denormal, X(0));
+    EXPECT_LT(denormal, Extended::MinNormal());
+    EXPECT_TRUE(SameValue(X(0), ParseAmount("1e-4999", ".")));
+    EXPECT_TRUE(SameValue(X(-0.0), ParseAmount("-1e-4999", ".")));
 }
 
 TEST(ParseAmount, RejectsWithTheFieldsWholeText)
@@ -73,7 +77,6 @@ TEST(ParseAmount, RejectsWithTheFieldsWholeText)
         } catch (const EConvertError& e) {
             EXPECT_EQ(std::string("'") + text + "' is not a valid floating point value", e.Message());
         }
-        EXPECT_TRUE(ErrorFlagsClear());
     }
 }
 
@@ -84,66 +87,99 @@ TEST(ParseAmount, HugeTextsGiveAResultOrTheError)
     EXPECT_FALSE(TryParseAmount(digits, ".")) << "the gathered integer overflows";
     EXPECT_FALSE(TryParseAmount(spaces, "."));
     EXPECT_FALSE(TryParseAmount("1e" + digits, ".")) << "exponent digits left over";
-    EXPECT_TRUE(SameValue(1.0L, ParseAmount(spaces + "1" + spaces, ".")));
-    EXPECT_TRUE(SameValue(1.0L, ParseAmount(std::string(100000, '0') + "1", ".")));
-    EXPECT_TRUE(SameValue(0.0L, ParseAmount("0." + std::string(100000, '0') + "1", ".")));
-    EXPECT_TRUE(SameValue(0.0L, ParseAmount("0." + std::string(100000, '0') + "1e4999", ".")));
+    EXPECT_TRUE(SameValue(X(1), ParseAmount(spaces + "1" + spaces, ".")));
+    EXPECT_TRUE(SameValue(X(1), ParseAmount(std::string(100000, '0') + "1", ".")));
+    EXPECT_TRUE(SameValue(X(0), ParseAmount("0." + std::string(100000, '0') + "1", ".")));
+    EXPECT_TRUE(SameValue(X(0), ParseAmount("0." + std::string(100000, '0') + "1e4999", ".")));
     EXPECT_FALSE(TryParseAmount("." + digits, ".")) << "digits overflow even when scaled to zero";
-    EXPECT_TRUE(ErrorFlagsClear());
 }
 
 TEST(ParseAmount, UsesTheGivenSeparator)
 {
-    EXPECT_TRUE(SameValue(1.5L, ParseAmount("1,5", ",")));
-    EXPECT_TRUE(SameValue(0.5L, ParseAmount(",5", ",")));
+    EXPECT_TRUE(SameValue(X(1.5), ParseAmount("1,5", ",")));
+    EXPECT_TRUE(SameValue(X(0.5), ParseAmount(",5", ",")));
     EXPECT_FALSE(TryParseAmount("1.5", ","));
-    EXPECT_TRUE(SameValue(1.5L, ParseAmount("1\u066B5", "\u066B"))) << "a separator of several bytes";
+    EXPECT_TRUE(SameValue(X(1.5), ParseAmount("1\u066B5", "\u066B"))) << "a separator of several bytes";
     EXPECT_FALSE(TryParseAmount("1\xD9", "\u066B"));
 }
 
 struct FormatCase {
-    long double value;
+    Extended value;
     const char* text;
 };
 
 TEST(FormatAmount, WritesFifteenSignificantDigits)
 {
     const FormatCase cases[] = {
-        {0.0L, "0"},
-        {-0.0L, "0"},
-        {LDBL_TRUE_MIN, "0"},
-        {-LDBL_MIN / 2, "0"},
-        {1.0L, "1"},
-        {-2.56L, "-2.56"},
-        {6.4L, "6.4"},
-        {0.0001L, "0.0001"},
-        {0.00001L, "1E-5"},
-        {0.0000078125L, "7.8125E-6"},
-        {128.0L / 3, "42.6666666666667"},
-        {0.0009999999999999999L, "0.001"},
-        {128000000000000.0L, "128000000000000"},
-        {999999999999999.0L, "999999999999999"},
-        {1e15L, "1E15"},
-        {9999999999999995.0L, "1E16"},
-        {1.28e15L, "1.28E15"},
-        {1234567890123456.0L, "1.23456789012346E15"},
-        {2.56e500L, "2.56E500"},
-        {2.56e-4900L, "2.56E-4900"},
-        {LDBL_MAX, "1.18973149535723E4932"},
-        {LDBL_MIN, "3.36210314311209E-4932"},
-        {-LDBL_MIN, "-3.36210314311209E-4932"},
-        {100.0L, "100"},
-        {0.5L, "0.5"},
-        {123456789012345.6L, "123456789012346"},
-        {0.123456789012345678L, "0.123456789012346"},
+        {X(0), "0"},
+        {X(-0.0), "0"},
+        {Extended::TrueMin(), "0"},
+        {-Extended::FromBits(0, 0x4000000000000000), "0"}, // -2^-16383
+        {X(1), "1"},
+        {Extended::FromBits(0xC000, 0xA3D70A3D70A3D70A), "-2.56"},
+        {Extended::FromBits(0x4001, 0xCCCCCCCCCCCCCCCD), "6.4"},
+        {Extended::FromBits(0x3FF1, 0xD1B71758E219652C), "0.0001"},
+        {Extended::FromBits(0x3FEE, 0xA7C5AC471B478423), "1E-5"},
+        {Extended::FromBits(0x3FEE, 0x83126E978D4FDF3B), "7.8125E-6"},
+        {Extended::FromBits(0x4004, 0xAAAAAAAAAAAAAAAB), "42.6666666666667"}, // 128 / 3
+        {Extended::FromBits(0x3FF5, 0x83126E978D4FDB8B), "0.001"}, // 0.0009999999999999999
+        {X(128000000000000.0), "128000000000000"},
+        {X(999999999999999.0), "999999999999999"},
+        {X(1e15), "1E15"},
+        {X(9999999999999995.0), "1E16"},
+        {X(1.28e15), "1.28E15"},
+        {X(1234567890123456.0), "1.23456789012346E15"},
+        {Extended::FromBits(0x467D, 0x9FCEB7EE780436F0), "2.56E500"},
+        {Extended::FromBits(0x006A, 0xF043AD3BD0973F4B), "2.56E-4900"},
+        {Extended::Max(), "1.18973149535723E4932"},
+        {Extended::MinNormal(), "3.36210314311209E-4932"},
+        {-Extended::MinNormal(), "-3.36210314311209E-4932"},
+        {X(100), "100"},
+        {X(0.5), "0.5"},
+        {Extended::FromBits(0x402D, 0xE0910C1BBEF33333), "123456789012346"}, // 123456789012345.6
+        {Extended::FromBits(0x3FFB, 0xFCD6E9BA37B2F85D), "0.123456789012346"}, // 0.123456789012345678
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.text, FormatAmount(c.value, "."));
-        EXPECT_TRUE(ErrorFlagsClear());
     }
-    EXPECT_EQ("-0,0001", FormatAmount(-0.0001L, ","));
-    EXPECT_EQ("1,5E-7", FormatAmount(1.5e-7L, ","));
+    EXPECT_EQ("-0,0001", FormatAmount(Extended::FromBits(0xBFF1, 0xD1B71758E219652C), ","));
+    EXPECT_EQ("1,5E-7", FormatAmount(Extended::FromBits(0x3FE8, 0xA10FAFA06C1BB20D), ","));
+}
+
+// 10^p rounded to 64 significant bits, ties to even, worked out on a plain
+// big integer: independent of any floating-point unit.
+Extended CorrectlyRoundedPowerOfTen(int p)
+{
+    std::vector<std::uint32_t> words{1}; // little end first
+    for (int i = 0; i < p; ++i) {
+        std::uint64_t carry = 0;
+        for (auto& w : words) {
+            const std::uint64_t t = std::uint64_t{w} * 10 + carry;
+            w = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0)
+            words.push_back(static_cast<std::uint32_t>(carry));
+    }
+    const auto bit = [&](long k) { return k >= 0 && ((words[static_cast<std::size_t>(k / 32)] >> (k % 32)) & 1) != 0; };
+    long length = static_cast<long>(words.size()) * 32;
+    while (!bit(length - 1))
+        --length;
+    std::uint64_t significand = 0;
+    for (long k = length - 1; k >= length - 64; --k)
+        significand = significand << 1 | (bit(k) ? 1 : 0);
+    bool below = false; // any bit set under the round bit
+    for (long k = length - 66; k >= 0 && !below; --k)
+        below = bit(k);
+    int exponent = static_cast<int>(length) - 1;
+    if (bit(length - 65) && (below || (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return Extended::FromBits(static_cast<std::uint16_t>(exponent + Extended::kBias), significand);
 }
 
 TEST(PowersOfTen, AreTheCorrectlyRoundedExtendedValues)
@@ -157,9 +193,7 @@ TEST(PowersOfTen, AreTheCorrectlyRoundedExtendedValues)
         powers.push_back(p);
     for (const int p : powers) {
         SCOPED_TRACE(p);
-        // glibc's strtold rounds correctly, which is all this table claims.
-        const long double expected = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
-        EXPECT_EQ(expected, extended::PowerOfTenFactor(p));
+        EXPECT_TRUE(SameValue(CorrectlyRoundedPowerOfTen(p), extended::PowerOfTenFactor(p)));
     }
 }
 
@@ -201,15 +235,17 @@ TEST(AmountRoundTrip, CanonicalTextsSurviveParseAndFormat)
 TEST(AmountRoundTrip, FormattedValuesReadBackWithinFifteenDigits)
 {
     std::mt19937_64 random(42);
-    std::uniform_int_distribution<int> exponent(-16300, 16300);
-    std::uniform_real_distribution<double> fraction(0.5, 1.0);
+    std::uniform_int_distribution<int> exponentField(Extended::kBias - 16300, Extended::kBias + 16300);
+    const Extended tolerance = Extended::FromDouble(5.1e-15);
     for (int i = 0; i < 20000; ++i) {
-        const long double value = std::ldexp(static_cast<long double>(fraction(random)), exponent(random)) *
-                                  ((i & 1) ? -1 : 1);
-        const long double back = ParseAmount(FormatAmount(value, "."), ".");
-        ASSERT_LE(std::fabs(back - value), std::fabs(value) * 5.1e-15L) << FormatAmount(value, ".");
+        const Extended magnitude = Extended::FromBits(static_cast<std::uint16_t>(exponentField(random)),
+                                                      random() | Extended::kLeadingBit);
+        const Extended value = (i & 1) ? -magnitude : magnitude;
+        const Extended back = ParseAmount(FormatAmount(value, "."), ".");
+        extended::Flags flags = 0;
+        const Extended error = extended::Add(back, -value, flags).Abs();
+        ASSERT_LE(error, extended::Multiply(magnitude, tolerance, flags)) << FormatAmount(value, ".");
     }
-    EXPECT_TRUE(ErrorFlagsClear());
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 #include "calculator/conversion.h"
 
 #include "calculator/errors.h"
+#include "tests/calculator/extendedprint.h"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cfloat>
 #include <functional>
 #include <string>
 
 namespace brenvix {
 namespace {
 
-bool ErrorFlagsClear() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0; }
+constexpr Extended X(double exact) { return Extended::FromDouble(exact); }
+// Correctly rounded values of decimals that are not binary fractions.
+constexpr Extended k2_56 = Extended::FromBits(0x4000, 0xA3D70A3D70A3D70A);
+constexpr Extended k1e4930 = Extended::FromBits(0x7FF8, 0x89B634E7456FFA1D);
+constexpr Extended k2e4929 = Extended::FromBits(0x7FF5, 0xDC56BB0BA24CC361);
+constexpr Extended k1e4929 = Extended::FromBits(0x7FF4, 0xDC56BB0BA24CC361);
 
 // The name of the error a call raises, "" for none.
 std::string ErrorOf(const std::function<void()>& call)
@@ -34,39 +38,38 @@ std::string ErrorOf(const std::function<void()>& call)
 
 TEST(Conversion, ComputesProductThenQuotient)
 {
-    EXPECT_EQ(2.56L, FuelToOil(1.0L, 50, kOuncesPerGallon));
-    EXPECT_EQ(125.0L, FuelToOil(5.0L, 40, kMillilitresPerLiter));
-    EXPECT_EQ(0.390625L, OilToFuel(1.0L, 50, kOuncesPerGallon));
-    EXPECT_EQ(5.0L, OilToFuel(125.0L, 40, kMillilitresPerLiter));
-    EXPECT_EQ(0.0L, OilToFuel(7.0L, 0, kOuncesPerGallon));
-    EXPECT_EQ(-2.56L, FuelToOil(1.0L, -50, kOuncesPerGallon));
+    EXPECT_TRUE(k2_56.SameBits(FuelToOil(X(1), 50, kOuncesPerGallon)));
+    EXPECT_TRUE(X(125).SameBits(FuelToOil(X(5), 40, kMillilitresPerLiter)));
+    EXPECT_TRUE(X(0.390625).SameBits(OilToFuel(X(1), 50, kOuncesPerGallon)));
+    EXPECT_TRUE(X(5).SameBits(OilToFuel(X(125), 40, kMillilitresPerLiter)));
+    EXPECT_TRUE(X(0).SameBits(OilToFuel(X(7), 0, kOuncesPerGallon)));
+    EXPECT_TRUE((-k2_56).SameBits(FuelToOil(X(1), -50, kOuncesPerGallon)));
 }
 
 struct ErrorCase {
     const char* name;
-    std::function<long double()> call;
+    std::function<Extended()> call;
     const char* error;
 };
 
-TEST(Conversion, RaisesTheFirstErrorInOrderAndLeavesNoFlag)
+TEST(Conversion, RaisesTheFirstErrorInOrder)
 {
     const ErrorCase cases[] = {
-        {"zero fuel at ratio 0", [] { return FuelToOil(0.0L, 0, 128); }, "EInvalidOp"},
-        {"negative zero at ratio 0", [] { return FuelToOil(-0.0L, 0, 128); }, "EInvalidOp"},
-        {"fuel at ratio 0", [] { return FuelToOil(1.0L, 0, 128); }, "EZeroDivide"},
-        {"denormal at ratio 0", [] { return FuelToOil(LDBL_TRUE_MIN, 0, 128); }, "EZeroDivide"},
-        {"product overflow", [] { return FuelToOil(1e4930L, 1, 128); }, "EOverflow"},
-        {"overflow wins over ratio 0", [] { return FuelToOil(1e4930L, 0, 128); }, "EOverflow"},
-        {"metric overflow", [] { return FuelToOil(2e4929L, 50, 1000); }, "EOverflow"},
-        {"oil overflow", [] { return OilToFuel(LDBL_MAX, 2, 128); }, "EOverflow"},
-        {"largest product", [] { return FuelToOil(1e4929L, 1, 128); }, ""},
-        {"oil at ratio 0", [] { return OilToFuel(1.0L, 0, 128); }, ""},
-        {"underflow is no error", [] { return FuelToOil(LDBL_MIN, 1000000, 128); }, ""},
+        {"zero fuel at ratio 0", [] { return FuelToOil(X(0), 0, 128); }, "EInvalidOp"},
+        {"negative zero at ratio 0", [] { return FuelToOil(X(-0.0), 0, 128); }, "EInvalidOp"},
+        {"fuel at ratio 0", [] { return FuelToOil(X(1), 0, 128); }, "EZeroDivide"},
+        {"denormal at ratio 0", [] { return FuelToOil(Extended::TrueMin(), 0, 128); }, "EZeroDivide"},
+        {"product overflow", [] { return FuelToOil(k1e4930, 1, 128); }, "EOverflow"},
+        {"overflow wins over ratio 0", [] { return FuelToOil(k1e4930, 0, 128); }, "EOverflow"},
+        {"metric overflow", [] { return FuelToOil(k2e4929, 50, 1000); }, "EOverflow"},
+        {"oil overflow", [] { return OilToFuel(Extended::Max(), 2, 128); }, "EOverflow"},
+        {"largest product", [] { return FuelToOil(k1e4929, 1, 128); }, ""},
+        {"oil at ratio 0", [] { return OilToFuel(X(1), 0, 128); }, ""},
+        {"underflow is no error", [] { return FuelToOil(Extended::MinNormal(), 1000000, 128); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.error, ErrorOf([&] { c.call(); }));
-        EXPECT_TRUE(ErrorFlagsClear());
     }
 }
 
