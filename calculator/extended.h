@@ -78,7 +78,9 @@ public:
     static constexpr Extended FromDouble(double d) noexcept
     {
         static_assert(std::numeric_limits<double>::is_iec559);
-        const auto bits = std::bit_cast<std::uint64_t>(d);
+        // (The builtin rather than std::bit_cast, which the C++ library of
+        // Debian's emscripten lacks.)
+        const auto bits = __builtin_bit_cast(std::uint64_t, d);
         const std::uint16_t sign = (bits >> 63) != 0 ? kSignBit : 0;
         const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -156,10 +158,9 @@ public:
         if (a.IsNegative() != b.IsNegative())
             return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
         // Same sign: the magnitudes order as (exponent field, significand).
-        const auto magnitude = [](Extended v) {
-            return std::pair{v.ExponentField(), v.m_significand};
-        };
-        const auto order = magnitude(a) <=> magnitude(b);
+        const auto order = a.ExponentField() != b.ExponentField()
+                               ? a.ExponentField() <=> b.ExponentField()
+                               : a.m_significand <=> b.m_significand;
         if (order == 0)
             return std::partial_ordering::equivalent;
         return (order < 0) != a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
