@@ -20,7 +20,13 @@ packages=(
     clang-14 libclang-rt-14-dev
     # packaging tests: the desktop entry and AppStream metainfo validators
     desktop-file-utils appstream
+    # Brenvix in the browser: emscripten (with acorn for its optimiser),
+    # Node for the companion and the tests, chromium for the browser tests
+    emscripten node-acorn nodejs chromium
 )
+# npm installs playwright-core for the browser tests; a Node from another
+# packager brings its own npm and conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,9 @@
 #                                                http://127.0.0.1:PORT/ (default 8080)
 #   bash tools/web.sh test                       build, then run the browser and
 #                                                Node tests (tests/web/)
-#   bash tools/web.sh figures                    build, then print the size and speed figures
+#   bash tools/web.sh figures [LOADS]            build, then print the size and speed figures
+#   bash tools/web.sh screenshots                build, then save docs/web-phone.png and
+#                                                docs/web-desktop.png
 # Build settings such as -DBRENVIX_SITE_ADDRESS=... go after "build".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,8 +59,12 @@ figures)
     cmake --build --preset bench --target keystroke_loop
     node bench/web_figures.mjs "$@"
     ;;
+screenshots)
+    build
+    node tools/web-screenshots.mjs
+    ;;
 *)
-    echo "usage: bash tools/web.sh build|serve [PORT]|test|figures" >&2
+    echo "usage: bash tools/web.sh build|serve [PORT]|test|figures [LOADS]|screenshots" >&2
     exit 2
     ;;
 esac

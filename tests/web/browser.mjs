@@ -16,6 +16,7 @@ export const chromiumPath = process.env.BRENVIX_CHROMIUM || '/usr/bin/chromium';
 // network, and no first-run or background traffic starts.
 export const chromiumArgs = [
   '--no-sandbox',
+  '--disable-dev-shm-usage',
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-default-apps',
