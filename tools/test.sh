@@ -12,6 +12,10 @@ for preset in release debug asan; do
     cmake --build --preset "$preset"
     bash tools/with-display.sh ctest --preset "$preset"
 done
+# Brenvix in the browser: the WebAssembly page in chromium and the
+# WebAssembly companion against the native one built above.
+echo "== web"
+bash tools/web.sh test
 # A short bounded fuzz pass (about a minute of fuzzing); the README says how
 # to fuzz for long.
 echo "== fuzz"

@@ -247,6 +247,18 @@ test('the separator follows the browser\'s language', async () => {
   });
 });
 
+test('a change of the browser\'s language changes the separator', async () => {
+  await withPage({ locale: 'en-US' }, async (page) => {
+    await commitRatio(page, '50');
+    await page.evaluate(() => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => 'de-DE', configurable: true });
+      window.dispatchEvent(new Event('languagechange'));
+    });
+    await typeInto(page, 'US GAL.', '2,5');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '6,4');
+  });
+});
+
 test('the ratio and the units are kept across a reload, the confirmed ratio only', async () => {
   const context = await site.browser.newContext();
   try {
@@ -305,6 +317,25 @@ test('where storage is refused the page computes and says so', async () => {
   } finally {
     await context.close();
   }
+});
+
+test('a failed write when the page is hidden is told when it is shown again', async () => {
+  await withPage({}, async (page) => {
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+      const show = (state) => {
+        Object.defineProperty(document, 'visibilityState', { get: () => state, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show('hidden');
+      show('visible');
+    });
+    assert.match(await page.getByRole('status').textContent(), /does not let Brenvix keep its settings/);
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+  });
 });
 
 test('after the first visit the page reloads and computes offline, and asks no other origin', async () => {
