@@ -8,6 +8,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -30,6 +31,10 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
     try {
       name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    if (name.includes('\0')) {
       response.writeHead(400).end();
       return;
     }
@@ -67,7 +72,7 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
   });
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [root, port] = process.argv.slice(2);
   if (!root) {
     console.error('usage: node tools/webserve.mjs SITE_DIR [PORT]');
