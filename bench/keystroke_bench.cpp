@@ -1,6 +1,7 @@
 // One keystroke's work in an amount field (read the text, convert, write the
-// partner's text) against glibc's strtold + snprintf("%.15Lg") on the same
-// inputs. Run: build/bench/bin/keystroke_bench
+// partner's text), in the software extended type that every target ships,
+// against glibc's strtold + snprintf("%.15Lg") on the same inputs.
+// Run: build/bench/bin/keystroke_bench
 #include "calculator/amounttext.h"
 #include "calculator/conversion.h"
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cfenv>
+#include <utility>
 
 namespace brenvix::extended {
 namespace {

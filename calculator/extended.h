@@ -24,7 +24,6 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 namespace brenvix::extended {
 
@@ -78,8 +77,8 @@ public:
     static constexpr Extended FromDouble(double d) noexcept
     {
         static_assert(std::numeric_limits<double>::is_iec559);
-        // (The builtin rather than std::bit_cast, which the C++ library of
-        // Debian's emscripten lacks.)
+        // The builtin behind std::bit_cast, which older standard libraries
+        // (emscripten's) lack.
         const auto bits = __builtin_bit_cast(std::uint64_t, d);
         const std::uint16_t sign = (bits >> 63) != 0 ? kSignBit : 0;
         const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
@@ -158,12 +157,12 @@ public:
         if (a.IsNegative() != b.IsNegative())
             return a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
         // Same sign: the magnitudes order as (exponent field, significand).
-        const auto order = a.ExponentField() != b.ExponentField()
-                               ? a.ExponentField() <=> b.ExponentField()
-                               : a.m_significand <=> b.m_significand;
-        if (order == 0)
+        if (a.SameBits(b))
             return std::partial_ordering::equivalent;
-        return (order < 0) != a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
+        const bool smallerMagnitude = a.ExponentField() != b.ExponentField()
+                                          ? a.ExponentField() < b.ExponentField()
+                                          : a.m_significand < b.m_significand;
+        return smallerMagnitude != a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
     }
 
     static constexpr std::uint16_t kSignBit = 0x8000;

@@ -20,6 +20,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     # packaging tests: the desktop entry and AppStream metainfo validators
     desktop-file-utils appstream
+    # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
+    g++-aarch64-linux-gnu qemu-user googletest
     # Brenvix in the browser: emscripten (with acorn for its optimiser),
     # Node for the companion and the tests, chromium for the browser tests
     emscripten node-acorn nodejs chromium

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test headless: the
 # Release, Debug and sanitizer (address + undefined) builds, each on a private
-# X display with a window manager; then a short pass of every fuzz target.
+# X display with a window manager; then the ARM64 build under qemu; then a
+# short pass of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,12 @@ for preset in release debug asan; do
     cmake --build --preset "$preset"
     bash tools/with-display.sh ctest --preset "$preset"
 done
+# ARM64: cross-built, its tests run under qemu-aarch64; its batch test
+# compares the answers with the Release brenvix-mix above.
+echo "== aarch64"
+cmake --preset aarch64
+cmake --build --preset aarch64
+ctest --preset aarch64
 # Brenvix in the browser: the WebAssembly page in chromium and the
 # WebAssembly companion against the native one built above.
 echo "== web"
