@@ -136,7 +136,7 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
                 } else if (lineFeed == nullptr) {
                     pending.append(next, lineEnd);
                 } else if (pending.empty()) {
-                    if (!answer(std::string_view(next, lineEnd)))
+                    if (!answer(std::string_view(next, static_cast<std::size_t>(lineEnd - next))))
                         return Failure("cannot write the output");
                 } else {
                     pending.append(next, lineEnd);

@@ -27,7 +27,13 @@ packages=(
     at-spi2-core dbus-daemon python3-pyatspi
     # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
     g++-aarch64-linux-gnu qemu-user googletest
+    # Brenvix in the browser: emscripten (with acorn for its optimiser),
+    # Node for the companion and the tests, chromium for the browser tests
+    emscripten node-acorn nodejs chromium
 )
+# npm installs playwright-core for the browser tests; a Node from another
+# packager brings its own npm and conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

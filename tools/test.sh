@@ -19,6 +19,10 @@ echo "== aarch64"
 cmake --preset aarch64
 cmake --build --preset aarch64
 ctest --preset aarch64
+# Brenvix in the browser: the WebAssembly page in chromium and the
+# WebAssembly companion against the native one built above.
+echo "== web"
+bash tools/web.sh test
 # A short bounded fuzz pass (about a minute of fuzzing); the README says how
 # to fuzz for long.
 echo "== fuzz"

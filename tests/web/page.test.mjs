@@ -1,0 +1,413 @@
+// The page in Debian's chromium, driven by real keys and clicks: the rules
+// of the calculator as the window keeps them, the dialog, the settings, the
+// offline reload and the phone layout.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startSite, openPage, until, ratio, field, unit, errorBox, focusedName, commitRatio,
+} from './browser.mjs';
+
+let site;
+before(async () => {
+  site = await startSite();
+});
+after(async () => {
+  await site?.close();
+});
+
+// Each test gets a fresh profile: empty storage, no service worker.
+async function withPage(options, body) {
+  const context = await site.browser.newContext(options);
+  try {
+    const page = await openPage(context, site.url);
+    await body(page, context);
+    assert.deepEqual(page.problems, [], 'the page reported errors');
+  } finally {
+    await context.close();
+  }
+}
+
+async function typeInto(page, name, text) {
+  await field(page, name).click();
+  await page.keyboard.type(text);
+}
+
+// Into the field, then the whole text at once, as a paste gives it: "-1"
+// typed key by key would stop at "-", which is no number.
+async function pasteInto(page, name, text) {
+  await field(page, name).click();
+  await page.keyboard.insertText(text);
+}
+
+test('conversions typed in both unit systems give the window\'s digits', async () => {
+  const cases = [
+    // [unit, ratio, field typed into, text, partner, partner's text]
+    ['US Standard', '50', 'US GAL.', '2', 'US OZ.', '5.12'],
+    ['US Standard', '50', 'US GAL.', '2.5', 'US OZ.', '6.4'],
+    ['US Standard', '50', 'US GAL.', '-1', 'US OZ.', '-2.56'],
+    ['US Standard', '50', 'US GAL.', '1e2', 'US OZ.', '256'],
+    ['US Standard', '50', 'US OZ.', '2.56', 'US GAL.', '1'],
+    ['US Standard', '50', 'US OZ.', '1', 'US GAL.', '0.390625'],
+    ['US Standard', '3', 'US GAL.', '1', 'US OZ.', '42.6666666666667'],
+    ['US Standard', '7', 'US GAL.', '1', 'US OZ.', '18.2857142857143'],
+    ['US Standard', '128', 'US GAL.', '0.00001', 'US OZ.', '1E-5'],
+    ['Metric', '40', 'LITERS', '5', 'mL / cc', '125'],
+    ['Metric', '40', 'mL / cc', '125', 'LITERS', '5'],
+    ['Metric', '3', 'LITERS', '1', 'mL / cc', '333.333333333333'],
+    ['Metric', '6', 'LITERS', '1', 'mL / cc', '166.666666666667'],
+    ['Metric', '1', 'mL / cc', '0.1', 'LITERS', '0.0001'],
+  ];
+  await withPage({}, async (page) => {
+    for (const [system, ratioText, typedInto, text, partner, expected] of cases) {
+      await unit(page, system).click();
+      await commitRatio(page, ratioText);
+      await pasteInto(page, typedInto, text);
+      assert.equal(await field(page, partner).inputValue(), expected,
+        `${system} ${ratioText}:1, "${text}" in ${typedInto}`);
+    }
+  });
+});
+
+test('every keystroke converts; emptying the field empties the partner', async () => {
+  await withPage({}, async (page) => {
+    await commitRatio(page, '50');
+    await field(page, 'US GAL.').click();
+    const seen = [];
+    for (const key of ['1', '2', '.', '5']) {
+      await page.keyboard.press(key);
+      seen.push(await field(page, 'US OZ.').inputValue());
+    }
+    assert.deepEqual(seen, ['2.56', '30.72', '30.72', '32']);
+    for (let i = 0; i < 4; ++i)
+      await page.keyboard.press('Backspace');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '');
+  });
+});
+
+test('entering a field empties it and its partner; the ratio commits on leaving', async () => {
+  await withPage({}, async (page) => {
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+    await page.keyboard.press('Tab'); // into US OZ.: both emptied
+    assert.equal(await field(page, 'US GAL.').inputValue(), '');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '');
+
+    // A ratio being typed empties the amounts but is not yet in effect.
+    await typeInto(page, 'US GAL.', '1');
+    await ratio(page).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('40');
+    assert.equal(await field(page, 'US GAL.').inputValue(), '');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('1');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '3.2');
+  });
+});
+
+test('a rejected ratio sounds a tone and restores the default ratio', async () => {
+  await withPage({}, async (page) => {
+    await page.evaluate(() => {
+      // Count the tones the page asks the audio output for.
+      window.tones = 0;
+      const original = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function () {
+        window.tones += 1;
+        return original.call(this);
+      };
+    });
+    await commitRatio(page, '40');
+    assert.equal(await page.evaluate(() => window.tones), 0);
+    for (const rejected of ['4a', '1.5', '$', '-', '5 ']) {
+      await commitRatio(page, rejected);
+      assert.equal(await ratio(page).inputValue(), '32', `"${rejected}" gives the default`);
+    }
+    assert.equal(await page.evaluate(() => window.tones), 5);
+    await page.keyboard.type('1');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '4', 'conversions use 32 again');
+
+    // Accepted texts stay as typed.
+    await commitRatio(page, '$20');
+    assert.equal(await ratio(page).inputValue(), '$20');
+    await page.keyboard.type('1');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '4');
+    assert.equal(await page.evaluate(() => window.tones), 5);
+  });
+});
+
+test('the ratio field takes at most 3 characters from the user', async () => {
+  await withPage({}, async (page) => {
+    await ratio(page).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('1234');
+    assert.equal(await ratio(page).inputValue(), '123');
+  });
+});
+
+test('the unit switch shows one pair and empties the other', async () => {
+  await withPage({}, async (page) => {
+    await typeInto(page, 'US GAL.', '2');
+    await unit(page, 'Metric').click();
+    assert.equal(await unit(page, 'Metric').isChecked(), true);
+    assert.equal(await field(page, 'US GAL.').count(), 0, 'the US pair is hidden');
+    assert.equal(await field(page, 'LITERS').isVisible(), true);
+    assert.equal(await field(page, 'mL / cc').isVisible(), true);
+    assert.equal(await field(page, 'LITERS').inputValue(), '');
+
+    // With the keyboard: the arrow keys move between the two units.
+    await unit(page, 'Metric').focus();
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await unit(page, 'US Standard').isChecked(), true);
+    assert.equal(await field(page, 'US GAL.').inputValue(), '', 'the amount typed before is gone');
+    assert.equal(await field(page, 'LITERS').count(), 0);
+  });
+});
+
+test('Tab runs through the selected unit, the ratio and the two shown amounts', async () => {
+  await withPage({}, async (page) => {
+    // The focus starts on the selected unit, as in the window.
+    assert.equal(await focusedName(page), 'US Standard');
+    const tabs = async (key) => {
+      const order = [];
+      for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press(key);
+        order.push(await focusedName(page));
+      }
+      return order;
+    };
+    assert.deepEqual(await tabs('Tab'), ['RATIO', 'US GAL.', 'US OZ.']);
+    assert.deepEqual(await tabs('Shift+Tab'), ['US GAL.', 'RATIO', 'US Standard']);
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focusedName(page), 'Metric');
+    assert.deepEqual(await tabs('Tab'), ['RATIO', 'LITERS', 'mL / cc']);
+    assert.deepEqual(await tabs('Shift+Tab'), ['LITERS', 'RATIO', 'Metric']);
+  });
+});
+
+test('an amount that is not a number opens the error dialog; closing it returns to the field untouched', async () => {
+  await withPage({}, async (page) => {
+    for (const close of ['click OK', 'Enter', 'Escape']) {
+      await typeInto(page, 'US GAL.', '2');
+      await page.keyboard.type(','); // the separator is "." here
+      const box = errorBox(page);
+      await until(() => box.isVisible(), 'the error dialog');
+      assert.equal(await box.getByRole('heading').textContent(), 'Brenvix');
+      assert.equal(await box.locator('p').textContent(), '\'2,\' is not a valid floating point value.');
+      assert.equal(await focusedName(page), 'OK');
+      // The amounts cannot be reached while the dialog is open.
+      if (close === 'click OK')
+        await box.getByRole('button', { name: 'OK' }).click();
+      else
+        await page.keyboard.press(close);
+      assert.equal(await box.isVisible(), false, close);
+      // The focus is back in the field, which was not entered again: its
+      // text and its partner's are as they were.
+      assert.equal(await focusedName(page), 'US GAL.', close);
+      assert.equal(await field(page, 'US GAL.').inputValue(), '2,');
+      assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+      // Its next change converts again.
+      await page.keyboard.press('Backspace');
+      assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+      await page.keyboard.type('5');
+      assert.equal(await field(page, 'US OZ.').inputValue(), '100', close);
+      await page.keyboard.press('Backspace');
+      await page.keyboard.press('Backspace');
+      assert.equal(await field(page, 'US OZ.').inputValue(), '');
+      await page.keyboard.press('Tab');
+    }
+  });
+});
+
+test('arithmetic errors show their messages', async () => {
+  await withPage({}, async (page) => {
+    await commitRatio(page, '0');
+    const cases = [
+      ['1', 'Floating point division by zero.'],
+      ['0', 'Invalid floating point operation.'],
+    ];
+    for (const [text, message] of cases) {
+      await field(page, 'US GAL.').click();
+      await page.keyboard.type(text);
+      await until(() => errorBox(page).isVisible(), 'the error dialog');
+      assert.equal(await errorBox(page).locator('p').textContent(), message);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('Tab');
+    }
+    // At 0 the oil gives 0 fuel, without error.
+    await field(page, 'US OZ.').click();
+    await page.keyboard.type('5');
+    assert.equal(await field(page, 'US GAL.').inputValue(), '0');
+  });
+});
+
+test('the separator follows the browser\'s language', async () => {
+  await withPage({ locale: 'de-DE' }, async (page) => {
+    await commitRatio(page, '50');
+    await typeInto(page, 'US GAL.', '2,5');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '6,4');
+  });
+});
+
+test('a change of the browser\'s language changes the separator', async () => {
+  await withPage({ locale: 'en-US' }, async (page) => {
+    await commitRatio(page, '50');
+    await page.evaluate(() => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => 'de-DE', configurable: true });
+      window.dispatchEvent(new Event('languagechange'));
+    });
+    await typeInto(page, 'US GAL.', '2,5');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '6,4');
+  });
+});
+
+test('the ratio and the units are kept across a reload, the confirmed ratio only', async () => {
+  const context = await site.browser.newContext();
+  try {
+    let page = await openPage(context, site.url);
+    assert.equal(await ratio(page).inputValue(), '32', 'a first visit gives 32');
+    assert.equal(await unit(page, 'US Standard').isChecked(), true);
+    await commitRatio(page, '40');
+    await unit(page, 'Metric').click();
+    // A ratio typed but not confirmed is not kept.
+    await ratio(page).click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('60');
+    await page.close({ runBeforeUnload: true });
+    page = await openPage(context, site.url);
+    assert.equal(await ratio(page).inputValue(), '40');
+    assert.equal(await unit(page, 'Metric').isChecked(), true);
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('Ratio'), localStorage.getItem('Measure')]),
+      ['40', '1']);
+
+    // Stored values are read by the settings file's rules.
+    // (Written from a page of the same origin without the calculator, which
+    // would store its own values when it closes.)
+    await page.close();
+    const other = await context.newPage();
+    for (const [stored, shown] of [['1000', '1000'], ['$FF', '255'], ['4a', '32'], [' 7', '7']]) {
+      await other.goto(site.url + 'manifest.webmanifest');
+      await other.evaluate((text) => {
+        localStorage.setItem('Ratio', text);
+        localStorage.setItem('Measure', '5');
+      }, stored);
+      page = await openPage(context, site.url);
+      assert.equal(await ratio(page).inputValue(), shown, `stored "${stored}"`);
+      assert.equal(await unit(page, 'Metric').isChecked(), true);
+      await page.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('where storage is refused the page computes and says so', async () => {
+  const context = await site.browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('storage is disabled', 'SecurityError');
+        },
+      });
+    });
+    const page = await openPage(context, site.url);
+    const notice = page.getByRole('status');
+    assert.match(await notice.textContent(), /does not let Brenvix keep its settings/);
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a failed write when the page is hidden is told when it is shown again', async () => {
+  await withPage({}, async (page) => {
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+      const show = (state) => {
+        Object.defineProperty(document, 'visibilityState', { get: () => state, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show('hidden');
+      show('visible');
+    });
+    assert.match(await page.getByRole('status').textContent(), /does not let Brenvix keep its settings/);
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+  });
+});
+
+test('after the first visit the page reloads and computes offline, and asks no other origin', async () => {
+  const context = await site.browser.newContext();
+  try {
+    const origins = new Set();
+    context.on('request', (request) => origins.add(new URL(request.url()).origin));
+    const page = await openPage(context, site.url);
+    const ready = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 5000)),
+    ]));
+    assert.equal(ready, true, 'the service worker is ready');
+    await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null
+      || caches.keys().then((keys) => keys.length > 0)), 'the cache');
+    await context.setOffline(true);
+    await page.reload();
+    await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the page offline');
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+    assert.deepEqual([...origins], [new URL(site.url).origin]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('at phone width everything fits without sideways scrolling and is big enough to touch', async () => {
+  await withPage({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }, async (page) => {
+    const layout = await page.evaluate(() => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      width: window.innerWidth,
+    }));
+    assert.ok(layout.scrollWidth <= layout.width, `${layout.scrollWidth} > ${layout.width}`);
+    const targets = [ratio(page), field(page, 'US GAL.'), field(page, 'US OZ.')];
+    for (const target of targets) {
+      const box = await target.boundingBox();
+      assert.ok(box.height >= 44, `a field is ${box.height} px high`);
+      assert.ok(box.x >= 0 && box.x + box.width <= 360);
+    }
+    for (const name of ['US Standard', 'Metric']) {
+      const box = await page.locator('label.item', { hasText: name }).boundingBox();
+      assert.ok(box.height >= 44, `${name} is ${box.height} px high`);
+    }
+    assert.equal(await field(page, 'US GAL.').getAttribute('inputmode'), 'decimal');
+    assert.equal(await field(page, 'US OZ.').getAttribute('inputmode'), 'decimal');
+    // The same controls in the same order, top to bottom.
+    const tops = [];
+    for (const locator of [unit(page, 'US Standard'), unit(page, 'Metric'), ratio(page),
+      field(page, 'US GAL.'), field(page, 'US OZ.'), page.getByRole('link')])
+      tops.push((await locator.boundingBox()).y);
+    assert.deepEqual(tops, [...tops].sort((a, b) => a - b));
+    // A tap converts as typing does.
+    await field(page, 'US GAL.').tap();
+    await page.keyboard.type('2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+  });
+});
+
+test('the bottom line carries the product, the credit line and the link, outside the tab order', async () => {
+  await withPage({}, async (page) => {
+    assert.equal(await page.title(), 'Brenvix');
+    assert.equal(await page.getByRole('heading', { level: 1 }).textContent(), 'Brenvix');
+    const link = page.getByRole('link');
+    assert.match(await link.getAttribute('href'), /^https?:\/\//);
+    assert.equal(await link.getAttribute('tabindex'), '-1');
+    for (const name of ['Measurements', 'Fuel Amount', 'Oil Amount'])
+      assert.equal(await page.getByRole('group', { name }).count(), 1, name);
+    // Pressing on a text keeps the focus in the field, with no exit run.
+    await typeInto(page, 'US GAL.', '2');
+    await page.locator('#stxProduct').click();
+    await page.getByText('US GAL.').click();
+    assert.equal(await focusedName(page), 'US GAL.');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+  });
+});

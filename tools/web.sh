@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Brenvix in the browser.
+#   bash tools/web.sh build [CMAKE_OPTIONS...]   the site into build/web/site/,
+#                                                brenvix-mix for Node into build/web/cli/
+#   bash tools/web.sh serve [PORT]               build, then serve the site on
+#                                                http://127.0.0.1:PORT/ (default 8080)
+#   bash tools/web.sh test                       build, then run the browser and
+#                                                Node tests (tests/web/)
+#   bash tools/web.sh figures [LOADS]            build, then print the size and speed figures
+#   bash tools/web.sh screenshots                build, then save docs/web-phone.png and
+#                                                docs/web-desktop.png
+# Build settings such as -DBRENVIX_SITE_ADDRESS=... go after "build".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out="$root/build/web"
+
+# Debian's emscripten runs its optimiser under Node, which must find Debian's
+# node modules (acorn) even when the Node in use comes from elsewhere.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+install_deps() {
+    bash tools/install-deps.sh
+    # playwright-core only, at the locked version; it drives Debian's
+    # chromium and never downloads a browser.
+    if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+    fi
+}
+
+build() {
+    install_deps
+    emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DBRENVIX_BUILD_TESTS=OFF -DBRENVIX_BUILD_WINDOW=OFF \
+        -DBRENVIX_WEB_OUTPUT="$out" "$@" >/dev/null
+    cmake --build "$out/cmake"
+    echo "Site: $out/site/"
+    echo "Companion: $out/cli/brenvix-mix"
+}
+
+command=${1:-build}
+[ $# -gt 0 ] && shift
+case "$command" in
+build)
+    build "$@"
+    ;;
+serve)
+    port=${1:-8080}
+    build
+    exec node tools/webserve.mjs "$out/site" "$port"
+    ;;
+test)
+    build
+    node --test tests/web/
+    ;;
+figures)
+    build
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench --target keystroke_loop
+    node bench/web_figures.mjs "$@"
+    ;;
+screenshots)
+    build
+    node tools/web-screenshots.mjs
+    ;;
+*)
+    echo "usage: bash tools/web.sh build|serve [PORT]|test|figures [LOADS]|screenshots" >&2
+    exit 2
+    ;;
+esac
