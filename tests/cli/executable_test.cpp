@@ -160,6 +160,8 @@ TEST_F(Executable, AChartOfAnySizeFitsInLittleMemory)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #else
+    if (BRENVIX_EMULATED)
+        GTEST_SKIP() << "the CPU emulator reserves more address space than the limit allows";
     std::string ratios;
     for (int n = 1; n <= 1000; ++n)
         ratios += std::to_string(n) + (n < 1000 ? "," : "");
