@@ -1,5 +1,6 @@
 #include "calculator/conversion.h"
 
+#include "calculator/amounttext.h"
 #include "calculator/errors.h"
 
 namespace brenvix {
@@ -40,6 +41,17 @@ Extended FuelToOil(Extended fuel, std::int32_t ratio, int oilPerFuel)
 Extended OilToFuel(Extended oil, std::int32_t ratio, int oilPerFuel)
 {
     return Divide(Multiply(Extended::FromInteger(ratio), oil), Extended::FromInteger(oilPerFuel));
+}
+
+std::string ConvertAmountText(std::string_view text, Direction direction, std::int32_t ratio, int oilPerFuel,
+                              std::string_view separator)
+{
+    if (text.empty())
+        return {};
+    const Extended amount = ParseAmount(text, separator);
+    const Extended result = direction == Direction::FuelToOil ? FuelToOil(amount, ratio, oilPerFuel)
+                                                              : OilToFuel(amount, ratio, oilPerFuel);
+    return FormatAmount(result, separator);
 }
 
 } // namespace brenvix

@@ -5,6 +5,8 @@
 #include "calculator/extended.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace brenvix {
 
@@ -27,5 +29,26 @@ Extended FuelToOil(Extended fuel, std::int32_t ratio, int oilPerFuel);
 //   OilToFuel(1, 50, 128) = 0.390625, OilToFuel(7, 0, 128) = 0.
 // Precondition: oil is finite.
 Extended OilToFuel(Extended oil, std::int32_t ratio, int oilPerFuel);
+
+// Which field of a pair the amount was typed into: the fuel field, whose
+// partner shows the oil, or the oil field, whose partner shows the fuel.
+enum class Direction { FuelToOil, OilToFuel };
+
+// The one conversion of an amount text into its partner's text, shared by the
+// window's fields, the command line and the web page: ParseAmount(text,
+// separator), then FuelToOil or OilToFuel at the ratio N:1 with oilPerFuel
+// oil units per fuel unit, then FormatAmount(result, separator). The empty
+// text gives the empty text. Raises, in this order: EConvertError when text
+// is not a number (nothing is computed then), EOverflow, EInvalidOp,
+// EZeroDivide, as the two steps above raise them.
+//   ConvertAmountText("2", FuelToOil, 50, 128, ".")  = "5.12"
+//   ConvertAmountText("1", OilToFuel, 50, 128, ".")  = "0.390625"
+//   ConvertAmountText("2,5", FuelToOil, 25, 1000, ",") = "100"
+//   ConvertAmountText("", FuelToOil, 0, 128, ".")    = ""
+//   ConvertAmountText("x", FuelToOil, 0, 128, ".") raises EConvertError
+//   ConvertAmountText("0", FuelToOil, 0, 128, ".") raises EInvalidOp
+// Precondition: separator is one character (see IsSingleCharacter).
+std::string ConvertAmountText(std::string_view text, Direction direction, std::int32_t ratio, int oilPerFuel,
+                              std::string_view separator);
 
 } // namespace brenvix

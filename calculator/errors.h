@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace brenvix {
@@ -57,5 +58,27 @@ class EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
+
+// A message as every error report shows it (the window's error box, the
+// command line, the web page): "." appended when the message is not empty and
+// the first byte of its last character, read as unsigned 8-bit, is above 46
+// (the code of "."). A message ending in a control character, a blank or one
+// of "!" ... "." keeps its end; any other ending, every character outside
+// ASCII included, gets the period.
+//   "abc" -> "abc.", "abc?" -> "abc?.", "abc7" -> "abc7.", "abc/" -> "abc/.",
+//   "abc." -> "abc.", "abc!" -> "abc!", "abc)" -> "abc)", "abc " -> "abc ",
+//   "x\u00e9" -> "x\u00e9.", "" -> ""
+inline std::string WithFinalPeriod(std::string_view message)
+{
+    std::string text(message);
+    // In UTF-8 every byte of a character of several bytes, its first one as
+    // well, is 0x80 or above, so the last byte decides as the first byte of
+    // the last character does. A stray continuation byte, which a reader
+    // shows as a replacement character, is a character of its own and is
+    // decided by itself, not by a character before it.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
 
 } // namespace brenvix

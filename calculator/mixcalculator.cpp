@@ -1,6 +1,5 @@
 #include "calculator/mixcalculator.h"
 
-#include "calculator/amounttext.h"
 #include "calculator/conversion.h"
 #include "calculator/decimalseparator.h"
 #include "calculator/ratiotext.h"
@@ -125,12 +124,9 @@ void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextFie
         partner.SetText("");
         return;
     }
-    const Extended amount = ParseAmount(text, m_separator);
+    const std::string converted = ConvertAmountText(text, direction, CurrentRatio, oilPerFuel, m_separator);
     RaisedGuard guard(partnerGuard);
-    const Extended result = direction == Direction::FuelToOil
-                                   ? FuelToOil(amount, CurrentRatio, oilPerFuel)
-                                   : OilToFuel(amount, CurrentRatio, oilPerFuel);
-    partner.SetText(FormatAmount(result, m_separator));
+    partner.SetText(converted);
 }
 
 void MixCalculator::ApplyMeasure()

@@ -6,6 +6,7 @@
 // through the TextField and UnitSelector interfaces, so it runs as well on the
 // window's controls as on in-memory fields.
 
+#include "calculator/conversion.h"
 #include "calculator/fields.h"
 
 #include <cstdint>
@@ -79,7 +80,6 @@ public:
     void ApplyMeasure();
 
 private:
-    enum class Direction { FuelToOil, OilToFuel };
     void ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner, bool& partnerGuard,
                         Direction direction, int oilPerFuel);
     void EmptyAmountFields();

@@ -1,6 +1,5 @@
 #include "cli/amountconverter.h"
 
-#include "calculator/amounttext.h"
 #include "calculator/conversion.h"
 
 namespace brenvix::cli {
@@ -17,14 +16,8 @@ std::string AmountConverter::Convert(UnitSystem units, Direction direction, std:
     case UnitSystem::Imperial:
         break;
     }
-    // The conversion step of a field pair, with the UK factor.
-    if (text.empty())
-        return {};
-    const std::string& separator = Separator();
-    const Extended amount = ParseAmount(text, separator);
-    const Extended result = fromFuel ? FuelToOil(amount, ratio, kUkOuncesPerUkGallon)
-                                        : OilToFuel(amount, ratio, kUkOuncesPerUkGallon);
-    return FormatAmount(result, separator);
+    // The conversion the window's handlers run, with the UK factor.
+    return ConvertAmountText(text, direction, ratio, kUkOuncesPerUkGallon, Separator());
 }
 
 } // namespace brenvix::cli

@@ -2,6 +2,7 @@
 
 // One conversion in any of the three unit systems, as text in and text out.
 
+#include "calculator/conversion.h"
 #include "cli/fieldconverter.h"
 #include "cli/unitsystem.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace brenvix::cli {
-
-enum class Direction { FuelToOil, OilToFuel };
 
 class AmountConverter {
 public:
@@ -24,7 +23,7 @@ public:
     // field (FuelToOil) or the oil field (OilToFuel) of `units` at the ratio
     // N:1: "" for "", else the converted amount. US and metric run the
     // window's own handlers; UK units, which the window lacks, take the very
-    // same steps with 160 UK fl oz to the UK gallon.
+    // same ConvertAmountText with 160 UK fl oz to the UK gallon.
     // Raises EConvertError, EOverflow, EInvalidOp or EZeroDivide as the
     // window would.
     std::string Convert(UnitSystem units, Direction direction, std::int32_t ratio, const std::string& text);

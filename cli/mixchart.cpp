@@ -52,7 +52,8 @@ public:
         }
         for (const std::int32_t ratio : request.ratios) {
             assert(ratio >= 1);
-            m_percents.push_back(Finish(FormatAmount(FuelToOil(Extended::FromInteger(100), ratio, 1), m_separator)));
+            // The oil for 100 units of fuel, one oil unit per fuel unit.
+            m_percents.push_back(Finish(ConvertAmountText("100", Direction::FuelToOil, ratio, 1, m_separator)));
         }
         // The product, the only step that can overflow, is the same at every
         // ratio.

@@ -5,7 +5,6 @@
 #include "calculator/errors.h"
 #include "cli/amountconverter.h"
 #include "cli/batchrunner.h"
-#include "cli/errorboxtext.h"
 #include "cli/mixchart.h"
 #include "cli/mixoptions.h"
 
@@ -51,7 +50,7 @@ int ReportConversionError(const MixStreams& streams, const Exception& error, std
     if (dynamic_cast<const EConvertError*>(&error) != nullptr && otherSeparator)
         line += error.Message() + "; the decimal separator here is '" + std::string(separator) + "', see --separator";
     else
-        line += WithErrorBoxPeriod(error.Message());
+        line += WithFinalPeriod(error.Message());
     Write(streams.err, line + "\n");
     return kExitFailure;
 }

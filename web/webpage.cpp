@@ -9,7 +9,6 @@
 #include "calculator/errors.h"
 #include "calculator/mixcalculator.h"
 #include "calculator/ratiotext.h"
-#include "cli/errorboxtext.h"
 #include "web/domfields.h"
 
 #include <emscripten.h>
@@ -114,7 +113,7 @@ void Dispatch(Handler handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        const std::string text = brenvix::cli::WithErrorBoxPeriod(error.what());
+        const std::string text = brenvix::WithFinalPeriod(error.what());
         brenvix_page_report_error(text.data(), static_cast<int>(text.size()));
     }
 }

@@ -51,19 +51,6 @@ bool ShowErrorBox(const std::exception& error, const QString& alternative)
     return other != nullptr && box.clickedButton() == other;
 }
 
-std::string WithFinalPeriod(std::string message)
-{
-    if (message.empty())
-        return message;
-    std::size_t lead = message.size() - 1;
-    // Continuation bytes of UTF-8 are 10xxxxxx; step back to the lead byte.
-    while (lead > 0 && (static_cast<unsigned char>(message[lead]) & 0xC0) == 0x80)
-        --lead;
-    if (static_cast<unsigned char>(message[lead]) > static_cast<unsigned char>('.'))
-        message += '.';
-    return message;
-}
-
 void SetErrorReporter(std::function<void(const std::exception&)> reporter)
 {
     ReporterStorage() = std::move(reporter);

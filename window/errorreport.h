@@ -11,6 +11,8 @@
 // Writes made by the program deliver their notifications from our own code,
 // so their errors travel up to that same boundary.
 
+#include "calculator/errors.h"
+
 #include <QString>
 
 #include <exception>
@@ -41,13 +43,6 @@ void SetErrorReporter(std::function<void(const std::exception&)> reporter);
 // button all return false. Focus comes back to the control that had it when
 // the box is dismissed.
 bool ShowErrorBox(const std::exception& error, const QString& alternative = QString());
-
-// The message as the report shows it: "." appended when the message is not
-// empty and the first byte of its last character, read as unsigned 8-bit, is
-// above 46 (the code of "."). So "abc" and "abc?" get a period, "abc!",
-// "abc)", "abc," and "abc." do not; a multi-byte UTF-8 last character counts
-// by its lead byte and so always gets one.
-std::string WithFinalPeriod(std::string message);
 
 // The application title: the caption of the error box (and of the task-bar
 // entry). Until set it is Qt's application name; start-up sets it to the

@@ -23,6 +23,8 @@ std::string ErrorOf(const std::function<void()>& call)
 {
     try {
         call();
+    } catch (const EConvertError&) {
+        return "EConvertError";
     } catch (const EOverflow& e) {
         EXPECT_EQ("Floating point overflow", e.Message());
         return "EOverflow";
@@ -70,6 +72,46 @@ TEST(Conversion, RaisesTheFirstErrorInOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.error, ErrorOf([&] { c.call(); }));
+    }
+}
+
+// Text in, text out: what every caller shows in the partner field, and the
+// first error when there is one (parse, then product, then quotient).
+TEST(Conversion, ConvertsAmountTextsAndRaisesInOrder)
+{
+    constexpr auto kFuel = Direction::FuelToOil;
+    constexpr auto kOil = Direction::OilToFuel;
+    const struct {
+        const char* text;
+        Direction direction;
+        std::int32_t ratio;
+        int oilPerFuel;
+        const char* separator;
+        const char* shown; // the partner's text, or the error raised
+    } cases[] = {
+        {"2", kFuel, 50, kOuncesPerGallon, ".", "5.12"},
+        {"1", kOil, 50, kOuncesPerGallon, ".", "0.390625"},
+        {"1", kFuel, 3, kOuncesPerGallon, ".", "42.6666666666667"},
+        {"2,5", kFuel, 25, kMillilitresPerLiter, ",", "100"},
+        {"0,1", kOil, 1, kMillilitresPerLiter, ",", "0,0001"},
+        {"1", kFuel, 1, 160, ".", "160"},
+        {"-1", kFuel, -50, kOuncesPerGallon, ".", "2.56"},
+        {"", kFuel, 0, kOuncesPerGallon, ".", ""},
+        {"7", kOil, 0, kOuncesPerGallon, ".", "0"},
+        {"x", kFuel, 0, kOuncesPerGallon, ".", "EConvertError"},
+        {"2.5", kFuel, 50, kOuncesPerGallon, ",", "EConvertError"},
+        {"1e4933", kFuel, 0, kOuncesPerGallon, ".", "EConvertError"},
+        {"1e4930", kFuel, 0, kOuncesPerGallon, ".", "EOverflow"},
+        {"1e4930", kOil, 1000, kOuncesPerGallon, ".", "EOverflow"},
+        {"0", kFuel, 0, kOuncesPerGallon, ".", "EInvalidOp"},
+        {"1", kFuel, 0, kOuncesPerGallon, ".", "EZeroDivide"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string shown;
+        const std::string error = ErrorOf(
+            [&] { shown = ConvertAmountText(c.text, c.direction, c.ratio, c.oilPerFuel, c.separator); });
+        EXPECT_EQ(c.shown, error.empty() ? shown : error);
     }
 }
 

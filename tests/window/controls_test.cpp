@@ -51,8 +51,6 @@ private slots:
     void init();
     void cleanup();
 
-    void finalPeriod_data();
-    void finalPeriod();
     void boundaryReportsEscapingErrors();
     void webAddress_data();
     void webAddress();
@@ -104,33 +102,6 @@ void ControlsTest::cleanup()
 {
     brenvix::SetErrorReporter(nullptr);
     brenvix::SetWebOpener(nullptr);
-}
-
-void ControlsTest::finalPeriod_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "abc" << "abc.";
-    QTest::newRow("period") << "abc." << "abc.";
-    QTest::newRow("exclamation") << "abc!" << "abc!";
-    QTest::newRow("parenthesis") << "abc)" << "abc)";
-    QTest::newRow("comma") << "abc," << "abc,";
-    QTest::newRow("question mark") << "abc?" << "abc?.";
-    QTest::newRow("digit") << "abc7" << "abc7.";
-    QTest::newRow("slash") << "abc/" << "abc/.";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blank") << "abc " << "abc ";
-    QTest::newRow("settings write") << "Unable to write to /opt/mixer/mixer.INI"
-                                    << "Unable to write to /opt/mixer/mixer.INI.";
-    QTest::newRow("two-byte last character") << "abc\u00e9" << "abc\u00e9.";
-    QTest::newRow("three-byte last character") << "abc\u20ac" << "abc\u20ac.";
-}
-
-void ControlsTest::finalPeriod()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(brenvix::WithFinalPeriod(message.toStdString())), shown);
 }
 
 void ControlsTest::boundaryReportsEscapingErrors()

@@ -30,6 +30,14 @@ inline constexpr struct {
 } all_of{};
 
 inline constexpr struct {
+    template <typename Range, typename Predicate>
+    constexpr bool operator()(Range&& range, Predicate predicate) const
+    {
+        return std::any_of(std::begin(range), std::end(range), predicate);
+    }
+} any_of{};
+
+inline constexpr struct {
     template <typename Range, typename Value, typename Projection = std::identity>
     constexpr auto operator()(Range&& range, const Value& value, Projection projection = {}) const
     {
