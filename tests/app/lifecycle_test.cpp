@@ -104,7 +104,7 @@ void LifecycleTest::cleanup()
 void LifecycleTest::Create()
 {
     m_form = std::make_unique<TForm1>();
-    m_form->SetLifecycle(brenvix::FormCreate, brenvix::FormClose);
+    m_form->SetLifecycleHandlers(brenvix::FormCreate, brenvix::FormClose);
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

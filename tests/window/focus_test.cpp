@@ -442,7 +442,7 @@ void FocusTest::closingRunsNoExit()
 {
     Start(0);
     std::vector<std::int32_t> ratioAtClose;
-    m_form->SetLifecycle(nullptr, [&](TForm1& form, TCloseAction&) {
+    m_form->SetLifecycleHandlers(nullptr, [&](TForm1& form, TCloseAction&) {
         ratioAtClose.push_back(form.Calculator().CurrentRatio);
     });
     QTRY_VERIFY(Focus());

@@ -29,6 +29,6 @@ inline void StartFromSettings(TForm1& form, const QTemporaryDir& dir, const std:
     std::remove(path.c_str());
     if (!settings.empty())
         std::ofstream(path, std::ios::binary) << settings;
-    form.SetLifecycle([path](TForm1& f) { brenvix::FormCreateFrom(f, path); }, nullptr);
+    form.SetLifecycleHandlers([path](TForm1& f) { brenvix::FormCreateFrom(f, path); }, nullptr);
     form.RunCreate();
 }
