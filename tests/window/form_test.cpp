@@ -3,7 +3,7 @@
 // handlers to the calculator, start-up through the application's own
 // FormCreate, errors reaching the report, the link and closing.
 
-#include "startfromsettings.h"
+#include "tests/window/windowfixture.h"
 
 #include "window/errorreport.h"
 #include "window/sitelink.h"
@@ -66,10 +66,7 @@ private:
 
 void FormTest::init()
 {
-    m_reported.clear();
-    m_opened.clear();
-    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
-    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    CaptureReportsAndOpens(m_reported, m_opened);
     m_form = std::make_unique<TForm1>();
 }
 
@@ -78,13 +75,12 @@ void FormTest::cleanup()
     m_form.reset();
     IniFile.reset();
     QCOMPARE(Form1, nullptr);
-    brenvix::SetErrorReporter(nullptr);
-    brenvix::SetWebOpener(nullptr);
+    StopCapturing();
 }
 
 void FormTest::Start(std::int32_t ratio, std::int32_t measure)
 {
-    StartFromSettings(*m_form, m_settingsDir, SettingsText(ratio, measure));
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(measure, ratio));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -266,12 +262,12 @@ void FormTest::startUp_data()
     QTest::addColumn<int>("index");
     QTest::newRow("first start") << ""
                                  << "32" << 0;
-    QTest::newRow("metric") << QString::fromStdString(SettingsText(40, 1)) << "40" << 1;
-    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(40, 5)) << "40" << 1;
-    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(40, -1)) << "40" << 1;
-    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(40, -7)) << "40" << 1;
-    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(1000, 0)) << "1000" << 0;
-    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(-50, 0)) << "-50" << 0;
+    QTest::newRow("metric") << QString::fromStdString(SettingsText(1, 40)) << "40" << 1;
+    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(5, 40)) << "40" << 1;
+    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(-1, 40)) << "40" << 1;
+    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(-7, 40)) << "40" << 1;
+    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(0, 1000)) << "1000" << 0;
+    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(0, -50)) << "-50" << 0;
 }
 
 void FormTest::startUp()
