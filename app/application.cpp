@@ -82,7 +82,7 @@ int RunApplication(char* programName)
     form.Calculator().SetDecimalSeparator(separator);
     LocaleWatcher localeWatcher(form);
     application.installEventFilter(&localeWatcher);
-    form.SetLifecycle(FormCreate, FormClose);
+    form.SetLifecycleHandlers(FormCreate, FormClose);
     form.RunCreate();
 
     form.show();

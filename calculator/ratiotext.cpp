@@ -1,20 +1,11 @@
 #include "calculator/ratiotext.h"
 
+#include "calculator/hexdigit.h"
+
 namespace brenvix {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<std::int32_t> ParseHex(std::string_view digits)
 {

@@ -1,20 +1,8 @@
 #include "cli/batchescapes.h"
 
+#include "calculator/hexdigit.h"
+
 namespace brenvix::cli {
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<std::string> UnescapeBatchText(std::string_view text, std::string& out)
 {

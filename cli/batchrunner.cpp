@@ -3,6 +3,7 @@
 #include "calculator/errors.h"
 #include "calculator/ratiotext.h"
 #include "cli/batchescapes.h"
+#include "settings/writeall.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,24 +25,11 @@ void AppendError(std::string& out, std::string_view errorClass, std::string_view
     out += '\n';
 }
 
-// Writes all of `data`; false with errno set on failure.
-bool WriteAll(int fd, std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    data.clear();
-    return true;
-}
-
 std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Failure(const char* what, std::error_code error)
+{
+    return std::string(what) + ": " + error.message();
+}
 
 } // namespace
 
@@ -102,6 +90,14 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
     std::string pending;      // the start of a line that continues in the next block
     bool skipping = false;    // inside a line that was too long, up to its line feed
 
+    std::error_code writeError;
+    // Hands what is ready to the output; false, with the reason in
+    // writeError, when it cannot be written.
+    auto flush = [&]() -> bool {
+        writeError = WriteAll(outFd, out);
+        out.clear();
+        return !writeError;
+    };
     auto answer = [&](std::string_view line) -> bool {
         // A file saved on Windows ends its lines with CR LF: one carriage
         // return at the end belongs to the line ending, not to the text.
@@ -109,7 +105,7 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
             line.remove_suffix(1);
         ProcessLine(line, out);
         if (flushEachLine || out.size() >= kWriteBlock)
-            return WriteAll(outFd, out);
+            return flush();
         return true;
     };
 
@@ -137,11 +133,11 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
                     pending.append(next, lineEnd);
                 } else if (pending.empty()) {
                     if (!answer(std::string_view(next, static_cast<std::size_t>(lineEnd - next))))
-                        return Failure("cannot write the output");
+                        return Failure("cannot write the output", writeError);
                 } else {
                     pending.append(next, lineEnd);
                     if (!answer(pending))
-                        return Failure("cannot write the output");
+                        return Failure("cannot write the output", writeError);
                     pending.clear();
                 }
             }
@@ -152,13 +148,13 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
         }
         // Nothing more to answer until the next read, which may wait: hand
         // over what is ready first.
-        if (!out.empty() && !WriteAll(outFd, out))
-            return Failure("cannot write the output");
+        if (!out.empty() && !flush())
+            return Failure("cannot write the output", writeError);
     }
     if (!pending.empty() && !answer(pending))
-        return Failure("cannot write the output");
-    if (!out.empty() && !WriteAll(outFd, out))
-        return Failure("cannot write the output");
+        return Failure("cannot write the output", writeError);
+    if (!out.empty() && !flush())
+        return Failure("cannot write the output", writeError);
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/safefile.h"
 
+#include "settings/writeall.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -71,23 +73,6 @@ std::error_code ReadAll(int fd, std::string& content)
             return {};
         content.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-std::error_code WriteAll(int fd, const std::string& content)
-{
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        if (n == 0)
-            return Error(std::errc::io_error);
-        written += static_cast<std::size_t>(n);
-    }
-    return {};
 }
 
 // Follows a chain of symlinks at `path` to the path it ends in, which need not

@@ -197,11 +197,11 @@ int TForm1::Scaled(int pixels) const
     return (pixels * m_textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
 }
 
-void TForm1::SetLifecycle(std::function<void(TForm1&)> formCreate,
-                          std::function<void(TForm1&, TCloseAction&)> formClose)
+void TForm1::SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
+                                  std::function<void(TForm1&, TCloseAction&)> closeHandler)
 {
-    m_formCreate = std::move(formCreate);
-    m_formClose = std::move(formClose);
+    m_createHandler = std::move(createHandler);
+    m_closeHandler = std::move(closeHandler);
 }
 
 void TForm1::RunCreate()
@@ -211,14 +211,14 @@ void TForm1::RunCreate()
 
 void TForm1::FormCreate(QObject* /*sender*/)
 {
-    if (m_formCreate)
-        m_formCreate(*this);
+    if (m_createHandler)
+        m_createHandler(*this);
 }
 
 void TForm1::FormClose(QObject* /*sender*/, TCloseAction& action)
 {
-    if (m_formClose)
-        m_formClose(*this, action);
+    if (m_closeHandler)
+        m_closeHandler(*this, action);
 }
 
 void TForm1::leRatioEnter(QObject* /*sender*/) { Calculator().leRatioEnter(); }
@@ -255,13 +255,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     });
     // A close handler that failed has been reported; the window stays open
     // and usable, as it was.
-    if (!returned || action == TCloseAction::caNone) {
+    if (!returned) {
         event->ignore();
-        return;
-    }
-    if (action == TCloseAction::caMinimize) {
-        event->ignore();
-        showMinimized();
         return;
     }
     m_closing = true;

@@ -23,8 +23,9 @@ class TStaticText;
 class TPanel;
 class TGroupBox;
 
-// What the window does after its close handler returns: caNone keeps it open,
-// caMinimize minimises it, caHide and caFree let it close.
+// The close action a close request carries through FormClose. It starts as
+// caHide and FormClose leaves it so: the window closes whenever FormClose
+// returns, and no other value is ever acted on.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 class TForm1 : public QWidget {
@@ -74,10 +75,12 @@ public:
     // system's.
     brenvix::MixCalculator& Calculator() { return *m_calculator; }
 
-    // The lifecycle's own work: FormCreate and FormClose call these (and do
-    // nothing while they are unset).
-    void SetLifecycle(std::function<void(TForm1&)> formCreate,
-                      std::function<void(TForm1&, TCloseAction&)> formClose);
+    // The work of FormCreate and FormClose, which belongs to the program's
+    // lifecycle (brenvix::FormCreate and brenvix::FormClose) and is handed in
+    // because the window cannot depend on it. The two handlers do nothing
+    // while it is unset.
+    void SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
+                              std::function<void(TForm1&, TCloseAction&)> closeHandler);
 
     // Runs FormCreate inside the error boundary. Called once, after
     // construction and before the window is first shown.
@@ -110,8 +113,8 @@ private:
                   void (TForm1::*exit)(QObject*));
 
     std::unique_ptr<brenvix::MixCalculator> m_calculator;
-    std::function<void(TForm1&)> m_formCreate;
-    std::function<void(TForm1&, TCloseAction&)> m_formClose;
+    std::function<void(TForm1&)> m_createHandler;
+    std::function<void(TForm1&, TCloseAction&)> m_closeHandler;
     int m_textHeight = 13;
     bool m_closing = false;
     bool m_placed = false;

@@ -13,7 +13,8 @@
 #include "window/tlabelededit.h"
 #include "window/tradiogroup.h"
 
-#include "../window/modalwatchdog.h"
+#include "tests/window/modalwatchdog.h"
+#include "tests/window/windowfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,10 +36,7 @@ namespace {
 
 std::string SettingsPath() { return brenvix::SettingsFilePath(brenvix::RunningExecutablePath()); }
 
-void WriteSettings(const std::string& content)
-{
-    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << content;
-}
+void WriteSettings(const std::string& content) { WriteSettingsFile(SettingsPath(), content); }
 
 std::string ReadSettings()
 {
@@ -50,10 +48,7 @@ std::string ReadSettings()
     return content.str();
 }
 
-QString Three(int measure, int ratio)
-{
-    return QStringLiteral("[Defaults]\nMeasure=%1\nRatio=%2\n").arg(measure).arg(ratio);
-}
+QString Three(int measure, int ratio) { return QString::fromStdString(SettingsText(measure, ratio)); }
 
 } // namespace
 
@@ -104,7 +99,7 @@ void LifecycleTest::cleanup()
 void LifecycleTest::Create()
 {
     m_form = std::make_unique<TForm1>();
-    m_form->SetLifecycle(brenvix::FormCreate, brenvix::FormClose);
+    m_form->SetLifecycleHandlers(brenvix::FormCreate, brenvix::FormClose);
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

@@ -4,6 +4,7 @@
 // and the error report's helpers.
 
 #include "calculator/errors.h"
+#include "tests/window/windowfixture.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tlabelededit.h"
@@ -92,16 +93,12 @@ private:
 
 void ControlsTest::init()
 {
-    m_reported.clear();
-    m_opened.clear();
-    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
-    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    CaptureReportsAndOpens(m_reported, m_opened);
 }
 
 void ControlsTest::cleanup()
 {
-    brenvix::SetErrorReporter(nullptr);
-    brenvix::SetWebOpener(nullptr);
+    StopCapturing();
 }
 
 void ControlsTest::boundaryReportsEscapingErrors()

@@ -4,8 +4,8 @@
 // the unit selector, select-all on keyboard focus, the order of exit and
 // enter, and every case that must move no focus and notify nothing.
 
-#include "modalwatchdog.h"
-#include "startfromsettings.h"
+#include "tests/window/modalwatchdog.h"
+#include "tests/window/windowfixture.h"
 
 #include "window/errorreport.h"
 #include "window/sitelink.h"
@@ -77,11 +77,8 @@ private:
 void FocusTest::init()
 {
     m_log.clear();
-    m_reported.clear();
-    m_opened.clear();
     m_watchdog = std::make_unique<ModalWatchdog>();
-    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
-    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    CaptureReportsAndOpens(m_reported, m_opened);
     m_form = std::make_unique<TForm1>();
 }
 
@@ -91,8 +88,7 @@ void FocusTest::cleanup()
     IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
-    brenvix::SetErrorReporter(nullptr);
-    brenvix::SetWebOpener(nullptr);
+    StopCapturing();
 }
 
 // Starts the window with the ratio 50 and the given unit system, logs every
@@ -101,7 +97,7 @@ void FocusTest::cleanup()
 void FocusTest::Start(std::int32_t measure)
 {
     TForm1& form = *m_form;
-    StartFromSettings(form, m_settingsDir, SettingsText(50, measure));
+    StartFromSettings(form, m_settingsDir, SettingsText(measure, 50));
     for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
         const std::string name = edit->objectName().toStdString();
         edit->OnEnter = [this, name, inner = edit->OnEnter] {
@@ -442,7 +438,7 @@ void FocusTest::closingRunsNoExit()
 {
     Start(0);
     std::vector<std::int32_t> ratioAtClose;
-    m_form->SetLifecycle(nullptr, [&](TForm1& form, TCloseAction&) {
+    m_form->SetLifecycleHandlers(nullptr, [&](TForm1& form, TCloseAction&) {
         ratioAtClose.push_back(form.Calculator().CurrentRatio);
     });
     QTRY_VERIFY(Focus());

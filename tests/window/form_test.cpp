@@ -3,7 +3,7 @@
 // handlers to the calculator, start-up through the application's own
 // FormCreate, errors reaching the report, the link and closing.
 
-#include "startfromsettings.h"
+#include "tests/window/windowfixture.h"
 
 #include "window/errorreport.h"
 #include "window/sitelink.h"
@@ -66,10 +66,7 @@ private:
 
 void FormTest::init()
 {
-    m_reported.clear();
-    m_opened.clear();
-    brenvix::SetErrorReporter([this](const std::exception& e) { m_reported.emplace_back(e.what()); });
-    brenvix::SetWebOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    CaptureReportsAndOpens(m_reported, m_opened);
     m_form = std::make_unique<TForm1>();
 }
 
@@ -78,13 +75,12 @@ void FormTest::cleanup()
     m_form.reset();
     IniFile.reset();
     QCOMPARE(Form1, nullptr);
-    brenvix::SetErrorReporter(nullptr);
-    brenvix::SetWebOpener(nullptr);
+    StopCapturing();
 }
 
 void FormTest::Start(std::int32_t ratio, std::int32_t measure)
 {
-    StartFromSettings(*m_form, m_settingsDir, SettingsText(ratio, measure));
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(measure, ratio));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -266,12 +262,12 @@ void FormTest::startUp_data()
     QTest::addColumn<int>("index");
     QTest::newRow("first start") << ""
                                  << "32" << 0;
-    QTest::newRow("metric") << QString::fromStdString(SettingsText(40, 1)) << "40" << 1;
-    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(40, 5)) << "40" << 1;
-    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(40, -1)) << "40" << 1;
-    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(40, -7)) << "40" << 1;
-    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(1000, 0)) << "1000" << 0;
-    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(-50, 0)) << "-50" << 0;
+    QTest::newRow("metric") << QString::fromStdString(SettingsText(1, 40)) << "40" << 1;
+    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(5, 40)) << "40" << 1;
+    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(-1, 40)) << "40" << 1;
+    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(-7, 40)) << "40" << 1;
+    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(0, 1000)) << "1000" << 0;
+    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(0, -50)) << "-50" << 0;
 }
 
 void FormTest::startUp()
@@ -299,7 +295,7 @@ void FormTest::startUp()
 
 void FormTest::createErrorIsReported()
 {
-    m_form->SetLifecycle(
+    m_form->SetLifecycleHandlers(
         [](TForm1& form) {
             form.leRatio->SetText("32");
             throw std::runtime_error("creation failed");
@@ -404,25 +400,19 @@ void FormTest::linkClickOpensTheSite()
 void FormTest::closeRunsFormClose()
 {
     std::vector<TCloseAction> seen;
-    m_form->SetLifecycle(nullptr, [&](TForm1&, TCloseAction& action) { seen.push_back(action); });
+    m_form->SetLifecycleHandlers(nullptr, [&](TForm1&, TCloseAction& action) { seen.push_back(action); });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(m_form->close());
     QCOMPARE(seen, std::vector<TCloseAction>{TCloseAction::caHide});
     QVERIFY(!m_form->isVisible());
-
-    // A close handler that sets caNone keeps the window open.
-    m_form->SetLifecycle(nullptr, [](TForm1&, TCloseAction& action) { action = TCloseAction::caNone; });
-    m_form->show();
-    QVERIFY(!m_form->close());
-    QVERIFY(m_form->isVisible());
 }
 
 void FormTest::failedCloseKeepsTheWindowOpen()
 {
     Start(50, 0);
     int attempts = 0;
-    m_form->SetLifecycle(nullptr, [&](TForm1&, TCloseAction&) {
+    m_form->SetLifecycleHandlers(nullptr, [&](TForm1&, TCloseAction&) {
         if (++attempts == 1)
             throw std::runtime_error("Unable to write to /x/brenvix.INI");
     });

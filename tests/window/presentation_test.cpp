@@ -3,8 +3,8 @@
 // the unit items, which part of a long text an edit shows, and what the error
 // box's label shows.
 
-#include "modalwatchdog.h"
-#include "startfromsettings.h"
+#include "tests/window/modalwatchdog.h"
+#include "tests/window/windowfixture.h"
 
 #include "window/errorreport.h"
 #include "window/tform1.h"
@@ -70,7 +70,7 @@ void PresentationTest::cleanup()
 
 void PresentationTest::Start(std::int32_t ratio, std::int32_t measure)
 {
-    StartFromSettings(*m_form, m_settingsDir, SettingsText(ratio, measure));
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(measure, ratio));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }

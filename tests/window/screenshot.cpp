@@ -2,7 +2,7 @@
 // the ratio 50 and two gallons of fuel typed, and saves a picture of it with
 // its window frame: screenshot <file.png> [seconds to stay open afterwards].
 
-#include "startfromsettings.h"
+#include "tests/window/windowfixture.h"
 
 #include "window/tlabelededit.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     }
     const QTemporaryDir settingsDir;
     TForm1 form;
-    StartFromSettings(form, settingsDir, SettingsText(50, 0));
+    StartFromSettings(form, settingsDir, SettingsText(0, 50));
     form.show();
     if (!QTest::qWaitForWindowActive(&form, 5000)) {
         std::fprintf(stderr, "the window did not become active\n");

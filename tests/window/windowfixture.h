@@ -1,0 +1,63 @@
+#pragma once
+
+// What the window and app tests share: settings files of their own, a window
+// started from one the way the program starts, and the error reports and web
+// addresses caught instead of shown or opened.
+
+#include "app/lifecycle.h"
+#include "window/errorreport.h"
+#include "window/sitelink.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The settings file that holds `measure` and `ratio`, in the order and form
+// in which FormClose writes a new file.
+inline std::string SettingsText(std::int32_t measure, std::int32_t ratio)
+{
+    return "[Defaults]\nMeasure=" + std::to_string(measure) + "\nRatio=" + std::to_string(ratio) + "\n";
+}
+
+// Replaces the file at `path` with exactly `content`.
+inline void WriteSettingsFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Writes `settings` to a file in `dir` (no file at all when it is empty, as
+// at a first start) and runs the program's own FormCreate on that file
+// through the window's create handler. The store that FormCreate opens stays
+// in IniFile until the test resets it.
+inline void StartFromSettings(TForm1& form, const QTemporaryDir& dir, const std::string& settings)
+{
+    const std::string path = dir.filePath(QStringLiteral("brenvix.INI")).toStdString();
+    std::remove(path.c_str());
+    if (!settings.empty())
+        WriteSettingsFile(path, settings);
+    form.SetLifecycleHandlers([path](TForm1& f) { brenvix::FormCreateFrom(f, path); }, nullptr);
+    form.RunCreate();
+}
+
+// From now on every error that reaches the error boundary is appended to
+// `reported` (its message) and every address the link opens to `opened`,
+// instead of an error box and a browser. Both are emptied first. Undone by
+// StopCapturing, which every test that captures calls in its cleanup.
+inline void CaptureReportsAndOpens(std::vector<std::string>& reported, std::vector<QUrl>& opened)
+{
+    reported.clear();
+    opened.clear();
+    brenvix::SetErrorReporter([&reported](const std::exception& e) { reported.emplace_back(e.what()); });
+    brenvix::SetWebOpener([&opened](const QUrl& url) { opened.push_back(url); });
+}
+
+inline void StopCapturing()
+{
+    brenvix::SetErrorReporter(nullptr);
+    brenvix::SetWebOpener(nullptr);
+}
