@@ -1,10 +1,11 @@
 #include "cli/batchescapes.h"
 
 #include "calculator/hexdigit.h"
+#include "cli/clierrors.h"
 
 namespace brenvix::cli {
 
-std::optional<std::string> UnescapeBatchText(std::string_view text, std::string& out)
+void UnescapeBatchText(std::string_view text, std::string& out)
 {
     out.clear();
     std::size_t i = 0;
@@ -16,7 +17,7 @@ std::optional<std::string> UnescapeBatchText(std::string_view text, std::string&
         }
         out.append(text.substr(i, backslash - i));
         if (backslash + 1 == text.size())
-            return "a backslash ends the text (write \\\\ for a backslash)";
+            throw UsageError("a backslash ends the text (write \\\\ for a backslash)");
         const char kind = text[backslash + 1];
         i = backslash + 2;
         switch (kind) {
@@ -36,16 +37,15 @@ std::optional<std::string> UnescapeBatchText(std::string_view text, std::string&
             const int high = i < text.size() ? HexValue(text[i]) : -1;
             const int low = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
             if (high < 0 || low < 0)
-                return "\\x needs two hexadecimal digits";
+                throw UsageError("\\x needs two hexadecimal digits");
             out += static_cast<char>(high * 16 + low);
             i += 2;
             break;
         }
         default:
-            return std::string("unknown escape \\").append(1, kind);
+            throw UsageError(std::string("unknown escape \\").append(1, kind));
         }
     }
-    return std::nullopt;
 }
 
 void AppendEscapedBatchText(std::string& out, std::string_view text)

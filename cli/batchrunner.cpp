@@ -3,10 +3,12 @@
 #include "calculator/errors.h"
 #include "calculator/ratiotext.h"
 #include "cli/batchescapes.h"
+#include "cli/clierrors.h"
 #include "settings/writeall.h"
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -25,44 +27,34 @@ void AppendError(std::string& out, std::string_view errorClass, std::string_view
     out += '\n';
 }
 
-std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-std::string Failure(const char* what, std::error_code error)
+[[noreturn]] void Fail(const char* what, std::error_code error)
 {
-    return std::string(what) + ": " + error.message();
+    throw IoError(std::string(what) + ": " + error.message());
 }
 
 } // namespace
 
 void BatchRunner::ProcessLine(std::string_view line, std::string& out)
 {
-    const std::size_t firstTab = line.find('\t');
-    const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
-    if (secondTab == std::string_view::npos) {
-        AppendError(out, "usage", "expected RATIO<TAB>FIELD<TAB>TEXT");
-        return;
-    }
-    const std::string_view ratioText = line.substr(0, firstTab);
-    const std::string_view fieldName = line.substr(firstTab + 1, secondTab - firstTab - 1);
-
-    const std::optional<std::int32_t> ratio = ParseRatio(ratioText);
-    if (!ratio) {
-        AppendError(out, "usage", std::string("invalid ratio '").append(ratioText).append("'"));
-        return;
-    }
-    const std::optional<AmountField> field = ParseAmountField(fieldName);
-    if (!field) {
-        AppendError(out, "usage",
-                    std::string("unknown field '")
-                        .append(fieldName)
-                        .append("' (expected fuel-gal, oil-oz, fuel-l or oil-ml)"));
-        return;
-    }
-    if (const auto reason = UnescapeBatchText(line.substr(secondTab + 1), m_text)) {
-        AppendError(out, "usage", *reason);
-        return;
-    }
-
     try {
+        const std::size_t firstTab = line.find('\t');
+        const std::size_t secondTab =
+            firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
+        if (secondTab == std::string_view::npos)
+            throw UsageError("expected RATIO<TAB>FIELD<TAB>TEXT");
+        const std::string_view ratioText = line.substr(0, firstTab);
+        const std::string_view fieldName = line.substr(firstTab + 1, secondTab - firstTab - 1);
+
+        const std::optional<std::int32_t> ratio = ParseRatio(ratioText);
+        if (!ratio)
+            throw UsageError(std::string("invalid ratio '").append(ratioText).append("'"));
+        const std::optional<AmountField> field = ParseAmountField(fieldName);
+        if (!field)
+            throw UsageError(std::string("unknown field '")
+                                 .append(fieldName)
+                                 .append("' (expected fuel-gal, oil-oz, fuel-l or oil-ml)"));
+        UnescapeBatchText(line.substr(secondTab + 1), m_text);
+
         const std::string partner = m_converter.Convert(*ratio, *field, m_text);
         if (partner.empty()) {
             out += "empty\n";
@@ -71,6 +63,8 @@ void BatchRunner::ProcessLine(std::string_view line, std::string& out)
             AppendEscapedBatchText(out, partner);
             out += '\n';
         }
+    } catch (const UsageError& e) {
+        AppendError(out, "usage", e.what());
     } catch (const EConvertError& e) {
         AppendError(out, "EConvertError", e.Message());
     } catch (const EOverflow& e) {
@@ -82,7 +76,7 @@ void BatchRunner::ProcessLine(std::string_view line, std::string& out)
     }
 }
 
-std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
+void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
 {
     std::vector<char> block(kReadBlock);
     std::string out;
@@ -90,23 +84,20 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
     std::string pending;      // the start of a line that continues in the next block
     bool skipping = false;    // inside a line that was too long, up to its line feed
 
-    std::error_code writeError;
-    // Hands what is ready to the output; false, with the reason in
-    // writeError, when it cannot be written.
-    auto flush = [&]() -> bool {
-        writeError = WriteAll(outFd, out);
+    // Hands what is ready to the output.
+    auto flush = [&] {
+        if (const std::error_code error = WriteAll(outFd, out))
+            Fail("cannot write the output", error);
         out.clear();
-        return !writeError;
     };
-    auto answer = [&](std::string_view line) -> bool {
+    auto answer = [&](std::string_view line) {
         // A file saved on Windows ends its lines with CR LF: one carriage
         // return at the end belongs to the line ending, not to the text.
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ProcessLine(line, out);
         if (flushEachLine || out.size() >= kWriteBlock)
-            return flush();
-        return true;
+            flush();
     };
 
     for (;;) {
@@ -114,7 +105,7 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Failure("cannot read the input");
+            Fail("cannot read the input", std::error_code(errno, std::generic_category()));
         }
         if (got == 0)
             break;
@@ -132,12 +123,10 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
                 } else if (lineFeed == nullptr) {
                     pending.append(next, lineEnd);
                 } else if (pending.empty()) {
-                    if (!answer(std::string_view(next, static_cast<std::size_t>(lineEnd - next))))
-                        return Failure("cannot write the output", writeError);
+                    answer(std::string_view(next, static_cast<std::size_t>(lineEnd - next)));
                 } else {
                     pending.append(next, lineEnd);
-                    if (!answer(pending))
-                        return Failure("cannot write the output", writeError);
+                    answer(pending);
                     pending.clear();
                 }
             }
@@ -148,14 +137,13 @@ std::optional<std::string> BatchRunner::Run(int inFd, int outFd, bool flushEachL
         }
         // Nothing more to answer until the next read, which may wait: hand
         // over what is ready first.
-        if (!out.empty() && !flush())
-            return Failure("cannot write the output", writeError);
+        if (!out.empty())
+            flush();
     }
-    if (!pending.empty() && !answer(pending))
-        return Failure("cannot write the output", writeError);
-    if (!out.empty() && !flush())
-        return Failure("cannot write the output", writeError);
-    return std::nullopt;
+    if (!pending.empty())
+        answer(pending);
+    if (!out.empty())
+        flush();
 }
 
 } // namespace brenvix::cli

@@ -44,8 +44,8 @@ public:
     // which may wait), so that a program that feeds one line and waits for
     // its answer is served; with `flushEachLine` (an interactive terminal)
     // after every line.
-    // Returns nullopt, or a description of the read or write failure.
-    std::optional<std::string> Run(int inFd, int outFd, bool flushEachLine);
+    // Raises IoError when the input cannot be read or the output written.
+    void Run(int inFd, int outFd, bool flushEachLine);
 
 private:
     FieldConverter m_converter;

@@ -78,8 +78,10 @@ int RunBatch(const std::string& separator, const MixStreams& streams)
     std::fflush(streams.out);
     const int outFd = fileno(streams.out);
     BatchRunner runner(separator);
-    if (const auto failure = runner.Run(fileno(streams.in), outFd, isatty(outFd) == 1)) {
-        std::fprintf(streams.err, "%s: %s\n", kProgram, failure->c_str());
+    try {
+        runner.Run(fileno(streams.in), outFd, isatty(outFd) == 1);
+    } catch (const IoError& e) {
+        std::fprintf(streams.err, "%s: %s\n", kProgram, e.what());
         return kExitFailure;
     }
     return kExitOk;

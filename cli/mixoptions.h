@@ -3,22 +3,16 @@
 // The command line of brenvix-mix.
 
 #include "cli/amountconverter.h"
+#include "cli/clierrors.h"
 #include "cli/unitsystem.h"
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brenvix::cli {
-
-// A command line that cannot be run; the message is the one-line reason.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class MixMode { Convert, Batch, Chart, Help, Version };
 enum class ChartFormat { Text, Csv };

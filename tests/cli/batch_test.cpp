@@ -1,5 +1,6 @@
 #include "cli/batchescapes.h"
 #include "cli/batchrunner.h"
+#include "cli/clierrors.h"
 #include "localeenv.h"
 #include "mixrun.h"
 
@@ -41,7 +42,7 @@ TEST(BatchEscapes, AreReadAsDocumented)
     };
     for (const auto& c : cases) {
         std::string out = "left over";
-        EXPECT_EQ(std::nullopt, UnescapeBatchText(c.escaped, out)) << c.escaped;
+        EXPECT_NO_THROW(UnescapeBatchText(c.escaped, out)) << c.escaped;
         EXPECT_EQ(c.text, out) << c.escaped;
     }
 }
@@ -60,7 +61,12 @@ TEST(BatchEscapes, RejectWhatTheyCannotRead)
     };
     for (const auto& c : cases) {
         std::string out;
-        EXPECT_EQ(std::optional<std::string>(c.reason), UnescapeBatchText(c.escaped, out)) << c.escaped;
+        try {
+            UnescapeBatchText(c.escaped, out);
+            ADD_FAILURE() << c.escaped << " was read as " << out;
+        } catch (const UsageError& e) {
+            EXPECT_STREQ(c.reason, e.what()) << c.escaped;
+        }
     }
 }
 
@@ -80,7 +86,7 @@ TEST(BatchEscapes, WriteControlBytesVisiblyAndReadBack)
         AppendEscapedBatchText(escaped, c.text);
         EXPECT_EQ(std::string(">") + c.escaped, escaped);
         std::string back;
-        ASSERT_EQ(std::nullopt, UnescapeBatchText(escaped.substr(1), back));
+        UnescapeBatchText(escaped.substr(1), back);
         EXPECT_EQ(c.text, back);
     }
 }
@@ -332,7 +338,7 @@ TEST(Batch, AnswersBeforeWaitingForMoreInput)
     ASSERT_EQ(0, pipe(fromBatch));
     std::thread batch([&] {
         BatchRunner runner(".");
-        EXPECT_EQ(std::nullopt, runner.Run(toBatch[0], fromBatch[1], false));
+        EXPECT_NO_THROW(runner.Run(toBatch[0], fromBatch[1], false));
         close(fromBatch[1]);
     });
     auto ask = [&](const std::string& line) {
@@ -363,8 +369,12 @@ TEST(Batch, AWriteFailureIsReported)
     ASSERT_EQ(static_cast<ssize_t>(line.size()), write(input[1], line.data(), line.size()));
     close(input[1]);
     BatchRunner runner(".");
-    EXPECT_EQ(std::optional<std::string>("cannot write the output: No space left on device"),
-              runner.Run(input[0], full, false));
+    try {
+        runner.Run(input[0], full, false);
+        ADD_FAILURE() << "a write to /dev/full passed";
+    } catch (const IoError& e) {
+        EXPECT_STREQ("cannot write the output: No space left on device", e.what());
+    }
     close(input[0]);
     close(full);
 }
