@@ -66,29 +66,18 @@ void MixCalculator::leRatioExit()
     m_fields.leRatio.SetText(FormatRatio(CurrentRatio));
 }
 
-void MixCalculator::leFuelGalEnter()
+// Entering an amount field empties it and its partner: the user starts the
+// pair afresh, typed amount first.
+void MixCalculator::EmptyPair(TextField& entered, TextField& partner)
 {
-    m_fields.leFuelGal.SetText("");
-    m_fields.leOilOz.SetText("");
+    entered.SetText("");
+    partner.SetText("");
 }
 
-void MixCalculator::leFuelLitEnter()
-{
-    m_fields.leFuelLit.SetText("");
-    m_fields.leOilML.SetText("");
-}
-
-void MixCalculator::leOilOzEnter()
-{
-    m_fields.leOilOz.SetText("");
-    m_fields.leFuelGal.SetText("");
-}
-
-void MixCalculator::leOilMLEnter()
-{
-    m_fields.leOilML.SetText("");
-    m_fields.leFuelLit.SetText("");
-}
+void MixCalculator::leFuelGalEnter() { EmptyPair(m_fields.leFuelGal, m_fields.leOilOz); }
+void MixCalculator::leFuelLitEnter() { EmptyPair(m_fields.leFuelLit, m_fields.leOilML); }
+void MixCalculator::leOilOzEnter() { EmptyPair(m_fields.leOilOz, m_fields.leFuelGal); }
+void MixCalculator::leOilMLEnter() { EmptyPair(m_fields.leOilML, m_fields.leFuelLit); }
 
 void MixCalculator::leFuelGalChange()
 {

@@ -83,6 +83,7 @@ private:
     void ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner, bool& partnerGuard,
                         Direction direction, int oilPerFuel);
     void EmptyAmountFields();
+    void EmptyPair(TextField& entered, TextField& partner);
 
     MixFields m_fields;
     std::function<void()> m_beep;

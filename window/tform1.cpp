@@ -1,5 +1,6 @@
 #include "window/tform1.h"
 
+#include "window/editfield.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
@@ -49,8 +50,12 @@ TForm1::TForm1(QWidget* parent)
     PlaceControls();
     SetTabOrder();
 
+    auto field = [this](TLabeledEdit* edit) -> brenvix::TextField& {
+        return *m_editFields.emplace_back(std::make_unique<brenvix::EditField>(*edit));
+    };
     m_calculator = std::make_unique<brenvix::MixCalculator>(
-        brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure},
+        brenvix::MixFields{field(leRatio), field(leFuelGal), field(leOilOz), field(leFuelLit), field(leOilML),
+                           *rgMeasure},
         [] { QApplication::beep(); });
     BindHandlers();
 

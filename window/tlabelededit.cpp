@@ -52,14 +52,11 @@ void TLabeledEdit::SetMaxLength(int maxLength)
     }
 }
 
-std::string TLabeledEdit::Text() const { return text().toStdString(); }
-
-void TLabeledEdit::SetText(const std::string& text)
+void TLabeledEdit::WriteText(const QString& text)
 {
-    const QString newText = QString::fromStdString(text);
-    if (newText == this->text())
+    if (text == this->text())
         return;
-    SetTextAsProgram(newText);
+    ReplaceTextQuietly(text);
     // Qt leaves the cursor at the end, so an edit without the focus would
     // show only the tail of a text wider than the box ("333333333333" for
     // 333.333333333333). The program's texts are shown from their start.
@@ -70,20 +67,18 @@ void TLabeledEdit::SetText(const std::string& text)
         OnChange();
 }
 
-void TLabeledEdit::SetTextAsProgram(const QString& text)
+void TLabeledEdit::ReplaceTextQuietly(const QString& text)
 {
     QScopedValueRollback<bool> marker(m_programWrite, true);
     if (m_limit)
         m_limit->SetBypass(true);
-    setText(text);
+    QLineEdit::setText(text);
     if (m_limit) {
         m_limit->SetBypass(false);
         m_limit->SetStandingText(text);
     }
     m_lastText = text;
 }
-
-bool TLabeledEdit::Visible() const { return isVisibleTo(parentWidget()); }
 
 void TLabeledEdit::setVisible(bool visible)
 {
@@ -104,8 +99,8 @@ void TLabeledEdit::HandleTextChanged(const QString& text)
             // Qt then stops reverting refused changes until its next accepted
             // one. Setting the text afresh (as the program, without a
             // notification) puts that right.
-            SetTextAsProgram(QString());
-            SetTextAsProgram(text);
+            ReplaceTextQuietly(QString());
+            ReplaceTextQuietly(text);
         }
     }
     brenvix::RunInBoundary(OnChange);

@@ -1,10 +1,11 @@
 #pragma once
 
 // A single-line edit with an attached label (EditLabel) that stands to its
-// right, as a text field of the calculator.
+// right. The calculator reaches it as a text field through EditField
+// (window/editfield.h).
 //
 // Notifications (plain functions, bound by the window):
-// - OnChange: once for every program write (SetText) that changes the text,
+// - OnChange: once for every program write (WriteText) that changes the text,
 //   delivered synchronously after Qt has taken the text, from our own code;
 //   once for every user change (typing, deleting, cutting, pasting, undo,
 //   context-menu commands) that leaves a different text; never on showing,
@@ -17,8 +18,6 @@
 // Every notification caused by the user runs inside the error boundary; those
 // of program writes propagate to the writer, which runs inside one.
 
-#include "calculator/fields.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,7 +29,7 @@ namespace brenvix {
 class UserLengthLimit;
 }
 
-class TLabeledEdit : public QLineEdit, public brenvix::TextField {
+class TLabeledEdit : public QLineEdit {
     Q_OBJECT
 public:
     // The label gap between the edit's right edge and the label.
@@ -56,16 +55,16 @@ public:
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
-    // brenvix::TextField
-    std::string Text() const override;
     // A program write: a different text replaces the old one with the cursor
     // at its start, so the box shows the text's beginning (as a native edit
-    // does), then OnChange runs. The user's own edits keep their cursor.
-    void SetText(const std::string& text) override;
-    // The edit's own visibility, whether or not the window is shown yet.
-    bool Visible() const override;
-    void SetVisible(bool visible) override { setVisible(visible); }
+    // does), then OnChange runs; the same text does nothing. The user's own
+    // edits keep their cursor.
+    void WriteText(const QString& text);
+    // QLineEdit's setText would bypass the length limit's bookkeeping and
+    // OnChange: the program writes with WriteText.
+    void setText(const QString& text) = delete;
 
+    // Shows and hides the label with the edit.
     void setVisible(bool visible) override;
 
 protected:
@@ -80,7 +79,7 @@ private:
     void HandleTextChanged(const QString& text);
     void PlaceLabel();
     void FitLabelToCaption();
-    void SetTextAsProgram(const QString& text);
+    void ReplaceTextQuietly(const QString& text);
     static bool IsUserFocusChange(Qt::FocusReason reason);
 
     QPointer<QLabel> m_label;

@@ -5,6 +5,7 @@
 
 #include "calculator/errors.h"
 #include "tests/window/windowfixture.h"
+#include "window/editfield.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tlabelededit.h"
@@ -32,13 +33,13 @@ struct EditFixture {
     EditFixture()
     {
         parent.resize(200, 60);
-        edit = new TLabeledEdit(&parent);
         edit->setGeometry(6, 18, 90, 21);
         edit->SetLabelCaption(QStringLiteral("US GAL."));
-        edit->OnChange = [this] { log.push_back("change:" + edit->Text()); };
+        edit->OnChange = [this] { log.push_back("change:" + field.Text()); };
     }
     QWidget parent;
-    TLabeledEdit* edit;
+    TLabeledEdit* edit = new TLabeledEdit(&parent);
+    brenvix::EditField field{*edit}; // the edit as the calculator writes and reads it
     std::vector<std::string> log;
 };
 
@@ -151,57 +152,59 @@ void ControlsTest::onlyWebAddressesAreOpened()
 void ControlsTest::programWritesNotifyOnlyOnChange()
 {
     EditFixture f;
-    f.edit->SetText("32");
-    f.edit->SetText("32");
+    f.field.SetText("32");
+    f.field.SetText("32");
     f.edit->setVisible(false);
-    f.edit->SetText("5.12");
-    f.edit->SetText("5.12");
-    f.edit->SetText("");
-    f.edit->SetText("");
+    f.field.SetText("5.12");
+    f.field.SetText("5.12");
+    f.field.SetText("");
+    f.field.SetText("");
     QCOMPARE(f.log, (Log{"change:32", "change:5.12", "change:"}));
 }
 
 void ControlsTest::programWritesNestInsideChange()
 {
     QWidget parent;
-    auto* a = new TLabeledEdit(&parent);
-    auto* b = new TLabeledEdit(&parent);
+    auto* editA = new TLabeledEdit(&parent);
+    auto* editB = new TLabeledEdit(&parent);
+    brenvix::EditField a(*editA);
+    brenvix::EditField b(*editB);
     Log log;
-    a->OnChange = [&] {
-        log.push_back("a:" + a->Text());
-        b->SetText(a->Text() + "!");
+    editA->OnChange = [&] {
+        log.push_back("a:" + a.Text());
+        b.SetText(a.Text() + "!");
         log.push_back("a done");
     };
-    b->OnChange = [&] {
-        log.push_back("b:" + b->Text());
-        a->SetText("1"); // the text a already holds: nothing
+    editB->OnChange = [&] {
+        log.push_back("b:" + b.Text());
+        a.SetText("1"); // the text a already holds: nothing
     };
-    a->SetText("1");
+    a.SetText("1");
     QCOMPARE(log, (Log{"a:1", "b:1!", "a done"}));
 
     // An error raised by a program write's notification reaches the writer.
-    b->OnChange = [] { throw brenvix::EOverflow(); };
+    editB->OnChange = [] { throw brenvix::EOverflow(); };
     bool raised = false;
     try {
-        a->SetText("2");
+        a.SetText("2");
     } catch (const brenvix::EOverflow&) {
         raised = true;
     }
     QVERIFY(raised);
-    QCOMPARE(b->Text(), "2!");
+    QCOMPARE(b.Text(), "2!");
 }
 
 void ControlsTest::showingNotifiesNothing()
 {
     EditFixture f;
     f.edit->setVisible(false);
-    f.edit->SetText("2.5");
+    f.field.SetText("2.5");
     f.log.clear();
     f.parent.show();
     f.edit->setVisible(true);
     QCoreApplication::processEvents();
     QVERIFY(f.log.empty());
-    QCOMPARE(f.edit->Text(), "2.5");
+    QCOMPARE(f.field.Text(), "2.5");
 }
 
 void ControlsTest::userChangesNotifyOncePerChange()
@@ -222,7 +225,7 @@ void ControlsTest::userChangesNotifyOncePerChange()
 void ControlsTest::replacingBySameTextNotifiesNothing()
 {
     EditFixture f;
-    f.edit->SetText("b");
+    f.field.SetText("b");
     f.log.clear();
     f.edit->selectAll();
     QTest::keyClicks(f.edit, QStringLiteral("b"));
@@ -230,16 +233,16 @@ void ControlsTest::replacingBySameTextNotifiesNothing()
     f.edit->selectAll();
     QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(f.log.empty());
-    QCOMPARE(f.edit->Text(), "b");
+    QCOMPARE(f.field.Text(), "b");
 }
 
 void ControlsTest::userChangeErrorsGoToTheReport()
 {
     EditFixture f;
-    f.edit->OnChange = [&f] { throw brenvix::EConvertError("'" + f.edit->Text() + "' is not a valid floating point value"); };
+    f.edit->OnChange = [&f] { throw brenvix::EConvertError("'" + f.field.Text() + "' is not a valid floating point value"); };
     QTest::keyClicks(f.edit, QStringLiteral("x"));
     QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value"}));
-    QCOMPARE(f.edit->Text(), "x"); // the edit keeps what the user typed
+    QCOMPARE(f.field.Text(), "x"); // the edit keeps what the user typed
 }
 
 void ControlsTest::lengthLimitFit_data()
@@ -279,7 +282,7 @@ void ControlsTest::typingStopsAtTheLimit()
     QTest::keyClick(f.edit, Qt::Key_Home);
     QTest::keyClicks(f.edit, QStringLiteral("9"));
     QCOMPARE(f.log, (Log{"change:1", "change:12", "change:123"}));
-    QCOMPARE(f.edit->Text(), "123");
+    QCOMPARE(f.field.Text(), "123");
 }
 
 void ControlsTest::pastingIsCutToFit()
@@ -298,7 +301,7 @@ void ControlsTest::longProgramTextStandsWhole()
 {
     EditFixture f;
     f.edit->SetMaxLength(3);
-    f.edit->SetText("1000");
+    f.field.SetText("1000");
     QCOMPARE(f.edit->text(), "1000");
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("5")); // no room: refused
@@ -307,21 +310,21 @@ void ControlsTest::longProgramTextStandsWhole()
     QCOMPARE(f.log, (Log{"change:1000", "change:100"}));
     f.edit->selectAll();
     QTest::keyClicks(f.edit, QStringLiteral("5"));
-    QCOMPARE(f.edit->Text(), "5");
+    QCOMPARE(f.field.Text(), "5");
 }
 
 void ControlsTest::undoOfDeletionFromLongText()
 {
     EditFixture f;
     f.edit->SetMaxLength(3);
-    f.edit->SetText("1000");
+    f.field.SetText("1000");
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier); // undo brings back the program's text
-    QCOMPARE(f.edit->Text(), "1000");
+    QCOMPARE(f.field.Text(), "1000");
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("5")); // and the limit still holds
-    QCOMPARE(f.edit->Text(), "1000");
+    QCOMPARE(f.field.Text(), "1000");
     QCOMPARE(f.log, (Log{"change:1000", "change:100", "change:1000"}));
 }
 
@@ -333,10 +336,10 @@ void ControlsTest::labelFollowsTheEdit()
     QCOMPARE(label->parentWidget(), &f.parent);
     f.edit->setVisible(false);
     QVERIFY(!label->isVisible());
-    QVERIFY(!f.edit->Visible());
-    f.edit->SetVisible(true);
+    QVERIFY(!f.field.Visible());
+    f.field.SetVisible(true);
     QVERIFY(label->isVisible());
-    QVERIFY(f.edit->Visible());
+    QVERIFY(f.field.Visible());
     f.edit->setEnabled(false);
     QVERIFY(!label->isEnabled());
     f.edit->setEnabled(true);

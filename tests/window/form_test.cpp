@@ -91,8 +91,8 @@ void FormTest::buildingGivesTheEmptyWindow()
     QCOMPARE(Form1, &form);
     QCOMPARE(form.Caption(), "Form1");
     for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
-        QCOMPARE(edit->Text(), "");
-        QVERIFY(edit->Visible());
+        QCOMPARE(edit->text(), "");
+        QVERIFY(edit->isVisibleTo(&form));
     }
     QCOMPARE(form.rgMeasure->ItemIndex(), -1);
     QVERIFY(!form.rgMeasure->Item(0)->isChecked() && !form.rgMeasure->Item(1)->isChecked());
@@ -282,14 +282,14 @@ void FormTest::startUp()
     QCOMPARE(form.Caption(), "Brenvix");
     QCOMPARE(form.leRatio->text(), ratioText);
     QCOMPARE(form.rgMeasure->ItemIndex(), index);
-    QCOMPARE(form.leFuelGal->Visible(), index == 0);
-    QCOMPARE(form.leOilOz->Visible(), index == 0);
-    QCOMPARE(form.leFuelLit->Visible(), index == 1);
-    QCOMPARE(form.leOilML->Visible(), index == 1);
+    QCOMPARE(form.leFuelGal->isVisibleTo(&form), index == 0);
+    QCOMPARE(form.leOilOz->isVisibleTo(&form), index == 0);
+    QCOMPARE(form.leFuelLit->isVisibleTo(&form), index == 1);
+    QCOMPARE(form.leOilML->isVisibleTo(&form), index == 1);
     QCOMPARE(form.leFuelGal->EditLabel()->isVisible(), index == 0);
     QCOMPARE(form.leOilML->EditLabel()->isVisible(), index == 1);
     for (TLabeledEdit* edit : {form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML})
-        QCOMPARE(edit->Text(), "");
+        QCOMPARE(edit->text(), "");
     QVERIFY(m_reported.empty());
 }
 
@@ -297,13 +297,13 @@ void FormTest::createErrorIsReported()
 {
     m_form->SetLifecycleHandlers(
         [](TForm1& form) {
-            form.leRatio->SetText("32");
+            form.leRatio->WriteText("32");
             throw std::runtime_error("creation failed");
         },
         nullptr);
     m_form->RunCreate();
     QCOMPARE(m_reported, (Log{"creation failed"}));
-    QCOMPARE(m_form->leRatio->Text(), "32"); // what it did before stays done
+    QCOMPARE(m_form->leRatio->text(), "32"); // what it did before stays done
 }
 
 void FormTest::eachAmountEditConvertsIntoItsPartner_data()
