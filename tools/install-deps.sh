@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # build
-    g++ cmake ninja-build pkg-config
+    # build, and the formatting check of the sources
+    g++ cmake ninja-build pkg-config clang-format-14
     # the window
     qt6-base-dev libgl-dev fonts-dejavu-core
     # tests and benchmarks
