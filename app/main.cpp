@@ -1,6 +1,3 @@
 #include "app/application.h"
 
-int main(int, char** argv)
-{
-    return brenvix::RunApplication(argv[0]);
-}
+int main(int, char** argv) { return brenvix::RunApplication(argv[0]); }

@@ -21,11 +21,10 @@ namespace {
 const std::vector<std::string>& Lines()
 {
     static const std::vector<std::string> lines = {
-        "50\tfuel-gal\t1",      "40\tfuel-l\t5",        "32\toil-oz\t4",        "50\toil-ml\t100",
-        "25\tfuel-gal\t2.5",    "100\tfuel-l\t20",      "16\tfuel-gal\t0.75",   "50\tfuel-l\t3.785",
-        "40\toil-oz\t6.4",      "3\tfuel-gal\t1",       "50\tfuel-gal\t1234.5", "32\tfuel-l\t0.5",
-        "20\toil-ml\t250",      "50\tfuel-gal\t",       "50\tfuel-gal\t1e2",    "7\tfuel-l\t12",
-        "50\toil-oz\t2.56",     "40\tfuel-gal\t6",      "32\tfuel-l\t10",       "50\tfuel-gal\tabc",
+        "50\tfuel-gal\t1",      "40\tfuel-l\t5",      "32\toil-oz\t4",     "50\toil-ml\t100", "25\tfuel-gal\t2.5",
+        "100\tfuel-l\t20",      "16\tfuel-gal\t0.75", "50\tfuel-l\t3.785", "40\toil-oz\t6.4", "3\tfuel-gal\t1",
+        "50\tfuel-gal\t1234.5", "32\tfuel-l\t0.5",    "20\toil-ml\t250",   "50\tfuel-gal\t",  "50\tfuel-gal\t1e2",
+        "7\tfuel-l\t12",        "50\toil-oz\t2.56",   "40\tfuel-gal\t6",   "32\tfuel-l\t10",  "50\tfuel-gal\tabc",
     };
     return lines;
 }

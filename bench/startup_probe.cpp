@@ -58,8 +58,7 @@ int main(int argc, char** argv)
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify) {
-                mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                               .count();
+                mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 break;
             }
         }

@@ -160,7 +160,7 @@ std::string FormatAmount(Extended v, std::string_view separator)
     // The binary exponent gives the decimal one to within one (78913 / 2^18
     // is log10(2) to six digits, plenty for exponents below 2^14); the loop
     // settles it on the rounded product itself.
-    constexpr std::int64_t kLow18 = 100'000'000'000'000'000LL;  // 10^17
+    constexpr std::int64_t kLow18 = 100'000'000'000'000'000LL;    // 10^17
     constexpr std::int64_t kHigh18 = 1'000'000'000'000'000'000LL; // 10^18
     int scale = 17 - ((magnitude.BinaryExponent() * 78913) >> 18);
     std::int64_t digits18 = 0;
@@ -176,7 +176,7 @@ std::string FormatAmount(Extended v, std::string_view separator)
             break;
     }
     int decimalExponent = 18 - scale; // magnitude ~ 0.d1...d18 x 10^decimalExponent
-    if (digits18 >= kHigh18) { // only if the scaled value straddles 10^18
+    if (digits18 >= kHigh18) {        // only if the scaled value straddles 10^18
         digits18 /= 10;
         ++decimalExponent;
     }
@@ -234,8 +234,7 @@ std::string FormatAmount(Extended v, std::string_view separator)
         }
         put("E");
         char exponentText[8];
-        const auto [end, error] = std::to_chars(exponentText, exponentText + sizeof exponentText,
-                                                decimalExponent - 1);
+        const auto [end, error] = std::to_chars(exponentText, exponentText + sizeof exponentText, decimalExponent - 1);
         (void)error;
         put(std::string_view(exponentText, static_cast<std::size_t>(end - exponentText)));
     }

@@ -49,8 +49,8 @@ std::string ConvertAmountText(std::string_view text, Direction direction, std::i
     if (text.empty())
         return {};
     const Extended amount = ParseAmount(text, separator);
-    const Extended result = direction == Direction::FuelToOil ? FuelToOil(amount, ratio, oilPerFuel)
-                                                              : OilToFuel(amount, ratio, oilPerFuel);
+    const Extended result =
+        direction == Direction::FuelToOil ? FuelToOil(amount, ratio, oilPerFuel) : OilToFuel(amount, ratio, oilPerFuel);
     return FormatAmount(result, separator);
 }
 

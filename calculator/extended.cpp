@@ -82,10 +82,7 @@ struct Unpacked {
     int exponent;
 };
 
-Unpacked Unpack(Extended v)
-{
-    return {v.Significand(), v.ExponentField() == 0 ? 1 : v.ExponentField()};
-}
+Unpacked Unpack(Extended v) { return {v.Significand(), v.ExponentField() == 0 ? 1 : v.ExponentField()}; }
 
 // The same with the leading bit set (denormals shifted up).
 Unpacked UnpackNormalized(Extended v)
@@ -101,10 +98,7 @@ bool IsUnsupported(Extended v) { return v.ExponentField() != 0 && (v.Significand
 
 bool IsSignalingNaN(Extended v) { return v.IsNaN() && (v.Significand() & Extended::kQuietBit) == 0; }
 
-Extended Quieted(Extended v)
-{
-    return Extended::FromBits(v.SignExponent(), v.Significand() | Extended::kQuietBit);
-}
+Extended Quieted(Extended v) { return Extended::FromBits(v.SignExponent(), v.Significand() | Extended::kQuietBit); }
 
 // The result of an operation with a NaN or an unsupported operand, as the
 // x87 gives it: an unsupported operand is invalid and gives the indefinite;
@@ -155,8 +149,7 @@ Extended Multiply(Extended a, Extended b, Flags& flags) noexcept
         return SignedZero(negative);
     const Unpacked ua = Unpack(a);
     const Unpacked ub = Unpack(b);
-    return Round(negative, Wide{ua.significand} * ub.significand, ua.exponent + ub.exponent - 2 * kScaleBias,
-                 flags);
+    return Round(negative, Wide{ua.significand} * ub.significand, ua.exponent + ub.exponent - 2 * kScaleBias, flags);
 }
 
 Extended Divide(Extended a, Extended b, Flags& flags) noexcept

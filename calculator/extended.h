@@ -92,8 +92,7 @@ public:
             const int zeros = std::countl_zero(fraction);
             return FromBits(static_cast<std::uint16_t>(sign | (kBias - 1074 + 63 - zeros)), fraction << zeros);
         }
-        return FromBits(static_cast<std::uint16_t>(sign | (exponent - 1023 + kBias)),
-                        kLeadingBit | (fraction << 11));
+        return FromBits(static_cast<std::uint16_t>(sign | (exponent - 1023 + kBias)), kLeadingBit | (fraction << 11));
     }
 
     // The largest finite value, (2 - 2^-63) × 2^16383, about 1.18973E4932.
@@ -159,9 +158,8 @@ public:
         // Same sign: the magnitudes order as (exponent field, significand).
         if (a.SameBits(b))
             return std::partial_ordering::equivalent;
-        const bool smallerMagnitude = a.ExponentField() != b.ExponentField()
-                                          ? a.ExponentField() < b.ExponentField()
-                                          : a.m_significand < b.m_significand;
+        const bool smallerMagnitude = a.ExponentField() != b.ExponentField() ? a.ExponentField() < b.ExponentField()
+                                                                             : a.m_significand < b.m_significand;
         return smallerMagnitude != a.IsNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
     }
 

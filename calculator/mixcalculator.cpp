@@ -21,8 +21,7 @@ private:
 
 } // namespace
 
-MixCalculator::MixCalculator(MixFields fields, std::function<void()> beep)
-    : m_fields(fields), m_beep(std::move(beep))
+MixCalculator::MixCalculator(MixFields fields, std::function<void()> beep) : m_fields(fields), m_beep(std::move(beep))
 {
 }
 
@@ -81,30 +80,30 @@ void MixCalculator::leOilMLEnter() { EmptyPair(m_fields.leOilML, m_fields.leFuel
 
 void MixCalculator::leFuelGalChange()
 {
-    ConversionStep(m_fields.leFuelGal, UpdatingFuelGal, m_fields.leOilOz, UpdatingOilOz,
-                   Direction::FuelToOil, kOuncesPerGallon);
+    ConversionStep(m_fields.leFuelGal, UpdatingFuelGal, m_fields.leOilOz, UpdatingOilOz, Direction::FuelToOil,
+                   kOuncesPerGallon);
 }
 
 void MixCalculator::leFuelLitChange()
 {
-    ConversionStep(m_fields.leFuelLit, UpdatingFuelLit, m_fields.leOilML, UpdatingOilML,
-                   Direction::FuelToOil, kMillilitresPerLiter);
+    ConversionStep(m_fields.leFuelLit, UpdatingFuelLit, m_fields.leOilML, UpdatingOilML, Direction::FuelToOil,
+                   kMillilitresPerLiter);
 }
 
 void MixCalculator::leOilOzChange()
 {
-    ConversionStep(m_fields.leOilOz, UpdatingOilOz, m_fields.leFuelGal, UpdatingFuelGal,
-                   Direction::OilToFuel, kOuncesPerGallon);
+    ConversionStep(m_fields.leOilOz, UpdatingOilOz, m_fields.leFuelGal, UpdatingFuelGal, Direction::OilToFuel,
+                   kOuncesPerGallon);
 }
 
 void MixCalculator::leOilMLChange()
 {
-    ConversionStep(m_fields.leOilML, UpdatingOilML, m_fields.leFuelLit, UpdatingFuelLit,
-                   Direction::OilToFuel, kMillilitresPerLiter);
+    ConversionStep(m_fields.leOilML, UpdatingOilML, m_fields.leFuelLit, UpdatingFuelLit, Direction::OilToFuel,
+                   kMillilitresPerLiter);
 }
 
-void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner,
-                                   bool& partnerGuard, Direction direction, int oilPerFuel)
+void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextField& partner, bool& partnerGuard,
+                                   Direction direction, int oilPerFuel)
 {
     if (ownGuard)
         return; // our own write to this field

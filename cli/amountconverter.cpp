@@ -4,8 +4,7 @@
 
 namespace brenvix::cli {
 
-std::string AmountConverter::Convert(UnitSystem units, Direction direction, std::int32_t ratio,
-                                     const std::string& text)
+std::string AmountConverter::Convert(UnitSystem units, Direction direction, std::int32_t ratio, const std::string& text)
 {
     const bool fromFuel = direction == Direction::FuelToOil;
     switch (units) {

@@ -87,8 +87,8 @@ std::string RoundAmountText(std::string_view text, int decimals, std::string_vie
     }
 
     std::string result;
-    if (negative && (whole.find_first_not_of('0') != std::string::npos ||
-                     fraction.find_first_not_of('0') != std::string::npos))
+    if (negative &&
+        (whole.find_first_not_of('0') != std::string::npos || fraction.find_first_not_of('0') != std::string::npos))
         result += '-';
     result += whole;
     if (kept > 0)

@@ -38,8 +38,7 @@ void BatchRunner::ProcessLine(std::string_view line, std::string& out)
 {
     try {
         const std::size_t firstTab = line.find('\t');
-        const std::size_t secondTab =
-            firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
+        const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
         if (secondTab == std::string_view::npos)
             throw UsageError("expected RATIO<TAB>FIELD<TAB>TEXT");
         const std::string_view ratioText = line.substr(0, firstTab);
@@ -81,8 +80,8 @@ void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
     std::vector<char> block(kReadBlock);
     std::string out;
     out.reserve(kWriteBlock + 4096);
-    std::string pending;      // the start of a line that continues in the next block
-    bool skipping = false;    // inside a line that was too long, up to its line feed
+    std::string pending;   // the start of a line that continues in the next block
+    bool skipping = false; // inside a line that was too long, up to its line feed
 
     // Hands what is ready to the output.
     auto flush = [&] {
@@ -118,8 +117,7 @@ void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
                 if (pending.size() + (lineEnd - next) > kMaxLineLength) {
                     pending.clear();
                     skipping = true;
-                    AppendError(out, "usage",
-                                "line longer than " + std::to_string(kMaxLineLength) + " bytes");
+                    AppendError(out, "usage", "line longer than " + std::to_string(kMaxLineLength) + " bytes");
                 } else if (lineFeed == nullptr) {
                     pending.append(next, lineEnd);
                 } else if (pending.empty()) {

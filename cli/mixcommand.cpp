@@ -43,9 +43,8 @@ int Finish(const MixStreams& streams)
 int ReportConversionError(const MixStreams& streams, const Exception& error, std::string_view amount,
                           std::string_view separator)
 {
-    const bool otherSeparator = std::ranges::any_of(amount, [&](char c) {
-        return (c == '.' || c == ',') && separator != std::string_view(&c, 1);
-    });
+    const bool otherSeparator = std::ranges::any_of(
+        amount, [&](char c) { return (c == '.' || c == ',') && separator != std::string_view(&c, 1); });
     std::string line = std::string(kProgram) + ": ";
     if (dynamic_cast<const EConvertError*>(&error) != nullptr && otherSeparator)
         line += error.Message() + "; the decimal separator here is '" + std::string(separator) + "', see --separator";

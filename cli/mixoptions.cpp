@@ -33,8 +33,8 @@ constexpr std::array<OptionSpec, 14> kOptions = {{
 }};
 
 // The options each mode takes, besides the one that selects it.
-const std::set<std::string_view> kConvertOptions = {"--ratio", "--fuel", "--oil", "--units", "--verbose",
-                                                    "--separator"};
+const std::set<std::string_view> kConvertOptions = {"--ratio", "--fuel",    "--oil",
+                                                    "--units", "--verbose", "--separator"};
 const std::set<std::string_view> kBatchOptions = {"--batch", "--separator"};
 const std::set<std::string_view> kChartOptions = {"--chart",  "--units", "--ratios", "--amounts",
                                                   "--format", "--round", "--totals", "--separator"};

@@ -51,15 +51,9 @@ void Require(bool ok)
         std::abort();
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -123,8 +117,8 @@ bool IsLineStart(std::string_view text, std::size_t k, std::size_t bodyStart)
 
 // The existing key line `before` edited to `after`: same key, same bytes
 // around the value, the old value `old` replaced by `value`.
-void CheckValueReplaced(std::string_view before, std::string_view after, std::string_view key,
-                        std::string_view old, std::string_view value)
+void CheckValueReplaced(std::string_view before, std::string_view after, std::string_view key, std::string_view old,
+                        std::string_view value)
 {
     const std::size_t equals = before.find('=');
     Require(equals != std::string_view::npos);
@@ -151,8 +145,8 @@ void CheckValueReplaced(std::string_view before, std::string_view after, std::st
 }
 
 // The missing key added: `after` is `before` with one of our blocks inserted.
-void CheckLinesAdded(std::string_view before, std::string_view after, std::string_view section,
-                     std::string_view key, std::string_view value)
+void CheckLinesAdded(std::string_view before, std::string_view after, std::string_view section, std::string_view key,
+                     std::string_view value)
 {
     const std::size_t firstBreak = before.find_first_of("\r\n");
     const std::string eol = firstBreak == std::string_view::npos
@@ -200,8 +194,7 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
 }
 
 // One edit, checked as described at the top.
-std::string Edit(const std::string& before, std::string_view section, std::string_view key,
-                 std::string_view value)
+std::string Edit(const std::string& before, std::string_view section, std::string_view key, std::string_view value)
 {
     const auto old = brenvix::FindIniValue(before, section, key);
     const std::string after = brenvix::SetIniValue(before, section, key, value);

@@ -6,15 +6,9 @@
 namespace brenvix {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool IsAsciiCharacter(unsigned char c)
-{
-    return c != 0 && c < 0x80;
-}
+bool IsAsciiCharacter(unsigned char c) { return c != 0 && c < 0x80; }
 
 // UTF-16 without its byte order mark, where an 8-bit edit would put 8-bit
 // text between its code units. It is told by its first line break, a CR or LF
@@ -70,10 +64,7 @@ std::string DecodeUtf16(std::string_view file, bool bigEndian)
     return text;
 }
 
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::optional<std::string> EncodeUtf16(std::string_view text, bool bigEndian)
 {

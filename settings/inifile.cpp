@@ -12,14 +12,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The text without a leading byte order mark.
 std::string_view Body(std::string_view text)
 {
-    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size())
-                                                                   : text;
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view Trim(std::string_view text)
 {
@@ -30,10 +26,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -64,7 +57,7 @@ std::string_view LineEndingAt(std::string_view text, std::size_t lineBreak)
 }
 
 class LineReader {
-  public:
+public:
     explicit LineReader(std::string_view text) : m_text(text), m_position(text.size() - Body(text).size()) {}
 
     bool Next(Line& line)
@@ -83,7 +76,7 @@ class LineReader {
         return true;
     }
 
-  private:
+private:
     std::string_view m_text;
     std::size_t m_position;
 };
@@ -174,15 +167,9 @@ std::string_view LineEndingOf(std::string_view text)
     return lineBreak == std::string_view::npos ? "\n" : LineEndingAt(text, lineBreak);
 }
 
-bool HasLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-bool HasOuterBlank(std::string_view text)
-{
-    return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-}
+bool HasOuterBlank(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
 
 bool IsAscii(std::string_view text)
 {
@@ -195,8 +182,7 @@ bool IsAscii(std::string_view text)
 
 } // namespace
 
-std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
-                                             std::string_view key)
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section, std::string_view key)
 {
     const Location found = Locate(text, section, key);
     if (!found.key)
@@ -220,12 +206,10 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
         return false;
     if (HasOuterBlank(section) || HasOuterBlank(key) || HasOuterBlank(value))
         return false;
-    return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
-           key.front() != '[';
+    return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos && key.front() != '[';
 }
 
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value)
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
 {
     assert(IsWritableIniEntry(section, key, value));
     const Location found = Locate(text, section, key);
@@ -243,9 +227,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     const std::size_t insertAt = found.sectionFound ? found.insertAt : text.size();
     // At the end of a last line without a line ending, the added lines carry
     // theirs in front, so that the text keeps ending without one.
-    const bool unterminated =
-        found.sectionFound ? found.insertAtUnterminated
-                           : !Body(text).empty() && text.back() != '\n' && text.back() != '\r';
+    const bool unterminated = found.sectionFound ? found.insertAtUnterminated
+                                                 : !Body(text).empty() && text.back() != '\n' && text.back() != '\r';
     result.append(text.substr(0, insertAt));
     if (unterminated)
         result.append(eol);
@@ -267,8 +250,8 @@ std::string ReadIniFileValue(std::string_view file, std::string_view section, st
     return std::string(value->substr(0, PrefixBytes(decoded.encoding, *value, kMaxIniValueLength)));
 }
 
-std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section,
-                                           std::string_view key, std::string_view value)
+std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section, std::string_view key,
+                                           std::string_view value)
 {
     const DecodedFileText decoded = DecodeFileText(file);
     if (!decoded.editable)

@@ -59,8 +59,7 @@ inline constexpr std::size_t kMaxIniValueLength = 2047;
 // The value text of `key` in `section` (trimmed, whole), or nullopt when the
 // section or the key is missing. The view points into `text`.
 //   ("[Defaults]\nRatio = 40 \n", "defaults", "RATIO") -> "40"
-std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
-                                             std::string_view key);
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
 
 // FindIniValue cut to kMaxIniValueLength characters; the empty text when the
 // section or the key is missing.
@@ -78,8 +77,7 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
 //   ("", "Defaults", "Measure", "0")             -> "[Defaults]\nMeasure=0\n"
 //   ("[Defaults]\r\nRatio = 40\r\n", ..., "Ratio", "50")
 //                                                -> "[Defaults]\r\nRatio = 50\r\n"
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value);
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 // ReadIniValue on the file content `file`, decoded from its encoding; the cut
 // counts characters of the file (UTF-16 code units). A value holding
@@ -95,7 +93,7 @@ std::string ReadIniFileValue(std::string_view file, std::string_view section, st
 // Precondition: IsWritableIniEntry(section, key, value).
 //   (FF FE "[\0A\0]\0\r\0\n\0", "A", "k", "1")
 //        -> FF FE "[\0A\0]\0\r\0\n\0k\0=\0" "1\0\r\0\n\0"
-std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section,
-                                           std::string_view key, std::string_view value);
+std::optional<std::string> SetIniFileValue(std::string_view file, std::string_view section, std::string_view key,
+                                           std::string_view value);
 
 } // namespace brenvix

@@ -14,18 +14,12 @@
 namespace brenvix {
 namespace {
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-std::error_code Error(std::errc e)
-{
-    return std::make_error_code(e);
-}
+std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code Error(std::errc e) { return std::make_error_code(e); }
 
 // A descriptor closed on every path out; Close() reports what close says.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -49,7 +43,7 @@ class FileDescriptor {
         return ::close(fd) == 0 ? std::error_code() : LastError();
     }
 
-  private:
+private:
     int m_fd;
 };
 
@@ -88,8 +82,7 @@ std::error_code ResolveLinks(const std::string& path, std::string& target)
             return {};
         std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
         ssize_t n;
-        while ((n = ::readlink(target.c_str(), link.data(), link.size())) >=
-               static_cast<ssize_t>(link.size()))
+        while ((n = ::readlink(target.c_str(), link.data(), link.size())) >= static_cast<ssize_t>(link.size()))
             link.resize(link.size() * 2);
         if (n < 0)
             return LastError();
@@ -119,8 +112,7 @@ std::string RandomSuffix()
     static std::atomic<std::uint64_t> counter = 0;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^
-                      (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
                       (static_cast<std::uint64_t>(::getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15ULL);
     // splitmix64 finaliser: spreads the bits of the mixed inputs.
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -135,8 +127,7 @@ std::string RandomSuffix()
 
 // Creates a new temporary file beside `target`: "<name>.tmp-<random>", the
 // name cut so that the whole stays within the usual 255-byte limit.
-std::error_code CreateTemporary(const std::string& target, mode_t mode, std::string& temporary,
-                                FileDescriptor& fd)
+std::error_code CreateTemporary(const std::string& target, mode_t mode, std::string& temporary, FileDescriptor& fd)
 {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);

@@ -46,7 +46,6 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 //
 // Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
 [[nodiscard]] std::error_code
-ReplaceFileContent(const std::string& path,
-                   const std::function<std::optional<std::string>(const std::string&)>& edit);
+ReplaceFileContent(const std::string& path, const std::function<std::optional<std::string>(const std::string&)>& edit);
 
 } // namespace brenvix

@@ -11,8 +11,7 @@ namespace brenvix {
 
 TIniFile::TIniFile(std::string fileName) : m_fileName(std::move(fileName)) {}
 
-std::int32_t TIniFile::ReadInt(std::string_view section, std::string_view key,
-                               std::int32_t defaultValue) const noexcept
+std::int32_t TIniFile::ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const noexcept
 {
     try {
         const auto content = ReadRegularFile(m_fileName);

@@ -19,7 +19,7 @@ namespace brenvix {
 // user sees, "Unable to write to <path>"; Reason() says why, for diagnostics
 // (EACCES also for a file whose mode has no write bit).
 class EIniFileException : public Exception {
-  public:
+public:
     EIniFileException(const std::string& fileName, std::error_code reason)
         : Exception("Unable to write to " + fileName), m_reason(reason)
     {
@@ -27,12 +27,12 @@ class EIniFileException : public Exception {
 
     const std::error_code& Reason() const noexcept { return m_reason; }
 
-  private:
+private:
     std::error_code m_reason;
 };
 
 class TIniFile {
-  public:
+public:
     // Touches no file: the file may be missing, unreadable or in a directory
     // that does not exist, and creation still succeeds.
     explicit TIniFile(std::string fileName);
@@ -47,8 +47,7 @@ class TIniFile {
     // or a directory at the path gives the default at once) and never creates
     // or changes anything. How sections and keys are matched is described in
     // settings/inifile.h.
-    std::int32_t ReadInt(std::string_view section, std::string_view key,
-                         std::int32_t defaultValue) const noexcept;
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const noexcept;
 
     // Stores `value` in decimal as the value of `key` in `section`, adding the
     // key and the section where missing, creating the file where missing
@@ -67,7 +66,7 @@ class TIniFile {
     // returned, so there is nothing to flush; raises nothing.
     void Release() noexcept {}
 
-  private:
+private:
     std::string m_fileName;
 };
 

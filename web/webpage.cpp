@@ -72,22 +72,42 @@ struct Page {
     void Enter(FieldId id)
     {
         switch (id) {
-        case FieldId::leRatio: calculator.leRatioEnter(); break;
-        case FieldId::leFuelGal: calculator.leFuelGalEnter(); break;
-        case FieldId::leOilOz: calculator.leOilOzEnter(); break;
-        case FieldId::leFuelLit: calculator.leFuelLitEnter(); break;
-        case FieldId::leOilML: calculator.leOilMLEnter(); break;
+        case FieldId::leRatio:
+            calculator.leRatioEnter();
+            break;
+        case FieldId::leFuelGal:
+            calculator.leFuelGalEnter();
+            break;
+        case FieldId::leOilOz:
+            calculator.leOilOzEnter();
+            break;
+        case FieldId::leFuelLit:
+            calculator.leFuelLitEnter();
+            break;
+        case FieldId::leOilML:
+            calculator.leOilMLEnter();
+            break;
         }
     }
 
     void Exit(FieldId id)
     {
         switch (id) {
-        case FieldId::leRatio: calculator.leRatioExit(); break;
-        case FieldId::leFuelGal: calculator.leFuelGalExit(); break;
-        case FieldId::leOilOz: calculator.leOilOzExit(); break;
-        case FieldId::leFuelLit: calculator.leFuelLitExit(); break;
-        case FieldId::leOilML: calculator.leOilMLExit(); break;
+        case FieldId::leRatio:
+            calculator.leRatioExit();
+            break;
+        case FieldId::leFuelGal:
+            calculator.leFuelGalExit();
+            break;
+        case FieldId::leOilOz:
+            calculator.leOilOzExit();
+            break;
+        case FieldId::leFuelLit:
+            calculator.leFuelLitExit();
+            break;
+        case FieldId::leOilML:
+            calculator.leOilMLExit();
+            break;
         }
     }
 };

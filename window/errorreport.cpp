@@ -51,10 +51,7 @@ bool ShowErrorBox(const std::exception& error, const QString& alternative)
     return other != nullptr && box.clickedButton() == other;
 }
 
-void SetErrorReporter(std::function<void(const std::exception&)> reporter)
-{
-    ReporterStorage() = std::move(reporter);
-}
+void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }
 
 void ReportError(const std::exception& error) noexcept
 {

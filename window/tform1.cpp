@@ -53,10 +53,10 @@ TForm1::TForm1(QWidget* parent)
     auto field = [this](TLabeledEdit* edit) -> brenvix::TextField& {
         return *m_editFields.emplace_back(std::make_unique<brenvix::EditField>(*edit));
     };
-    m_calculator = std::make_unique<brenvix::MixCalculator>(
-        brenvix::MixFields{field(leRatio), field(leFuelGal), field(leOilOz), field(leFuelLit), field(leOilML),
-                           *rgMeasure},
-        [] { QApplication::beep(); });
+    m_calculator =
+        std::make_unique<brenvix::MixCalculator>(brenvix::MixFields{field(leRatio), field(leFuelGal), field(leOilOz),
+                                                                    field(leFuelLit), field(leOilML), *rgMeasure},
+                                                 [] { QApplication::beep(); });
     BindHandlers();
 
     setFixedSize(Scaled(258), Scaled(125));
@@ -164,8 +164,7 @@ void TForm1::SetTabOrder()
 {
     // The cycle: the selected radio item (the other is no tab stop), the
     // ratio, then the shown fuel and oil edits (hidden ones are skipped).
-    QWidget* const order[] = {rgMeasure->Item(0), rgMeasure->Item(1), leRatio, leFuelLit,
-                              leFuelGal,          leOilOz,            leOilML};
+    QWidget* const order[] = {rgMeasure->Item(0), rgMeasure->Item(1), leRatio, leFuelLit, leFuelGal, leOilOz, leOilML};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -54,8 +54,7 @@ private:
 
 } // namespace
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent)
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < items.size(); ++i) {

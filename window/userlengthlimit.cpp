@@ -4,12 +4,9 @@
 
 namespace brenvix {
 
-UserLengthLimit::UserLengthLimit(int maxLength, QObject* parent) : QValidator(parent), m_maxLength(maxLength)
-{
-}
+UserLengthLimit::UserLengthLimit(int maxLength, QObject* parent) : QValidator(parent), m_maxLength(maxLength) {}
 
-std::optional<QString> UserLengthLimit::Fit(const QString& standing, const QString& edited, int maxLength,
-                                            int& cursor)
+std::optional<QString> UserLengthLimit::Fit(const QString& standing, const QString& edited, int maxLength, int& cursor)
 {
     const qsizetype before = standing.size();
     const qsizetype after = edited.size();

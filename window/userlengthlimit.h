@@ -41,8 +41,7 @@ public:
     // with limit 3: "12" + "345" typed at the end gives "123"; "123" + "4"
     // is refused; "1000" with the last "0" deleted gives "100"; "1000" with
     // everything selected and "5" typed gives "5".
-    static std::optional<QString> Fit(const QString& standing, const QString& edited, int maxLength,
-                                      int& cursor);
+    static std::optional<QString> Fit(const QString& standing, const QString& edited, int maxLength, int& cursor);
 
     State validate(QString& input, int& pos) const override;
 

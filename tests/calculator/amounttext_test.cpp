@@ -40,12 +40,28 @@ struct ParseCase {
 TEST(ParseAmount, ReadsEveryAcceptedForm)
 {
     const ParseCase cases[] = {
-        {"1", X(1)},        {"2.5", X(2.5)},     {"-1", X(-1)},      {"1e2", X(100)},
-        {"1e+2", X(100)},   {"1E2", X(100)},     {".5", X(0.5)},     {" 1", X(1)},
-        {"1 ", X(1)},       {"  1  ", X(1)},     {"+1", X(1)},       {"1.", X(1)},
-        {"1e", X(1)},       {"1e+", X(1)},       {"1e-", X(1)},      {".", X(0)},
-        {"-.", X(-0.0)},    {"0", X(0)},         {"-0", X(-0.0)},    {"007", X(7)},
-        {"12.5e-1", X(1.25)}, {".e1", X(0)},
+        {"1", X(1)},
+        {"2.5", X(2.5)},
+        {"-1", X(-1)},
+        {"1e2", X(100)},
+        {"1e+2", X(100)},
+        {"1E2", X(100)},
+        {".5", X(0.5)},
+        {" 1", X(1)},
+        {"1 ", X(1)},
+        {"  1  ", X(1)},
+        {"+1", X(1)},
+        {"1.", X(1)},
+        {"1e", X(1)},
+        {"1e+", X(1)},
+        {"1e-", X(1)},
+        {".", X(0)},
+        {"-.", X(-0.0)},
+        {"0", X(0)},
+        {"-0", X(-0.0)},
+        {"007", X(7)},
+        {"12.5e-1", X(1.25)},
+        {".e1", X(0)},
         {"0.1", Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
         {"1e-1", Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
         {"1e0499", Extended::FromBits(0x4678, 0xC7C265EA160544AC)},
@@ -118,9 +134,8 @@ TEST(ParseAmount, TinyValuesBecomeDenormalOrZeroWithoutError)
 TEST(ParseAmount, RejectsWithTheFieldsWholeText)
 {
     const char* rejected[] = {
-        "",     " ",    "e1",    "- 1",    "--1",   "0x10",  "1,5",   "1e5000", "1e4933",
-        "+",    "-",    "+-1",   "1e1e1",  "1 1",   "\t1",   "1\t",   "INF",    "NAN",
-        "1.2.3", "1e 2", "1,000", "١",     "1e+-1", "$1",    "1e4999", "1 e1",
+        "",    " ",   "e1",  "- 1", "--1", "0x10",  "1,5",  "1e5000", "1e4933", "+",     "-",  "+-1",    "1e1e1",
+        "1 1", "\t1", "1\t", "INF", "NAN", "1.2.3", "1e 2", "1,000",  "١",      "1e+-1", "$1", "1e4999", "1 e1",
     };
     for (const char* text : rejected) {
         SCOPED_TRACE(text);
@@ -175,7 +190,7 @@ TEST(FormatAmount, WritesFifteenSignificantDigits)
         {Extended::FromBits(0x3FEE, 0xA7C5AC471B478423), "1E-5"},
         {Extended::FromBits(0x3FEE, 0x83126E978D4FDF3B), "7.8125E-6"},
         {Extended::FromBits(0x4004, 0xAAAAAAAAAAAAAAAB), "42.6666666666667"}, // 128 / 3
-        {Extended::FromBits(0x3FF5, 0x83126E978D4FDB8B), "0.001"}, // 0.0009999999999999999
+        {Extended::FromBits(0x3FF5, 0x83126E978D4FDB8B), "0.001"},            // 0.0009999999999999999
         {X(128000000000000.0), "128000000000000"},
         {X(999999999999999.0), "999999999999999"},
         {X(1e15), "1E15"},
@@ -189,7 +204,7 @@ TEST(FormatAmount, WritesFifteenSignificantDigits)
         {-Extended::MinNormal(), "-3.36210314311209E-4932"},
         {X(100), "100"},
         {X(0.5), "0.5"},
-        {Extended::FromBits(0x402D, 0xE0910C1BBEF33333), "123456789012346"}, // 123456789012345.6
+        {Extended::FromBits(0x402D, 0xE0910C1BBEF33333), "123456789012346"},   // 123456789012345.6
         {Extended::FromBits(0x3FFB, 0xFCD6E9BA37B2F85D), "0.123456789012346"}, // 0.123456789012345678
     };
     for (const auto& c : cases) {
@@ -326,8 +341,8 @@ TEST(AmountRoundTrip, FormattedValuesReadBackWithinFifteenDigits)
     std::uniform_int_distribution<int> exponentField(Extended::kBias - 16300, Extended::kBias + 16300);
     const Extended tolerance = Extended::FromDouble(5.1e-15);
     for (int i = 0; i < 20000; ++i) {
-        const Extended magnitude = Extended::FromBits(static_cast<std::uint16_t>(exponentField(random)),
-                                                      random() | Extended::kLeadingBit);
+        const Extended magnitude =
+            Extended::FromBits(static_cast<std::uint16_t>(exponentField(random)), random() | Extended::kLeadingBit);
         const Extended value = (i & 1) ? -magnitude : magnitude;
         const Extended back = ParseAmount(FormatAmount(value, "."), ".");
         extended::Flags flags = 0;

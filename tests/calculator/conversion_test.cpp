@@ -109,8 +109,8 @@ TEST(Conversion, ConvertsAmountTextsAndRaisesInOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string shown;
-        const std::string error = ErrorOf(
-            [&] { shown = ConvertAmountText(c.text, c.direction, c.ratio, c.oilPerFuel, c.separator); });
+        const std::string error =
+            ErrorOf([&] { shown = ConvertAmountText(c.text, c.direction, c.ratio, c.oilPerFuel, c.separator); });
         EXPECT_EQ(c.shown, error.empty() ? shown : error);
     }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <locale.h>
+#include <map>
 #include <optional>
 #include <string>
 

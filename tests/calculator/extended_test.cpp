@@ -23,7 +23,7 @@ struct OperationCase {
 };
 
 constexpr Extended kOne = Extended::FromBits(0x3FFF, 0x8000000000000000);
-constexpr Extended kOnePlus2Pow63 = Extended::FromBits(0x3FFF, 0x8000000000000001); // 1 + 2^-63
+constexpr Extended kOnePlus2Pow63 = Extended::FromBits(0x3FFF, 0x8000000000000001);    // 1 + 2^-63
 constexpr Extended k2Pow64Below = Extended::FromBits(0x3FFF - 64, 0x8000000000000000); // 2^-64
 
 TEST(Extended, OperationsRoundOnceAndRaiseTheFlagsTheRulesRead)
@@ -32,8 +32,8 @@ TEST(Extended, OperationsRoundOnceAndRaiseTheFlagsTheRulesRead)
         {"3 x 2.5", [](Flags& f) { return Multiply(X(3), X(2.5), f); }, X(7.5), 0},
         {"Max x 2 overflows", [](Flags& f) { return Multiply(Extended::Max(), X(2), f); }, Extended::Infinity(),
          kOverflowFlag},
-        {"-Max x 2 overflows", [](Flags& f) { return Multiply(-Extended::Max(), X(2), f); },
-         -Extended::Infinity(), kOverflowFlag},
+        {"-Max x 2 overflows", [](Flags& f) { return Multiply(-Extended::Max(), X(2), f); }, -Extended::Infinity(),
+         kOverflowFlag},
         {"underflow to a denormal is no error", [](Flags& f) { return Multiply(Extended::MinNormal(), X(0.5), f); },
          Extended::FromBits(0, 0x4000000000000000), 0},
         {"the smallest denormal halved is a tie, to even zero",
@@ -63,8 +63,8 @@ TEST(Extended, OperationsRoundOnceAndRaiseTheFlagsTheRulesRead)
         {"1 - 1 is +0", [](Flags& f) { return Add(X(1), X(-1), f); }, X(0), 0},
         {"-0 + -0 is -0", [](Flags& f) { return Add(X(-0.0), X(-0.0), f); }, X(-0.0), 0},
         {"-0 + 0 is +0", [](Flags& f) { return Add(X(-0.0), X(0), f); }, X(0), 0},
-        {"Max + Max overflows", [](Flags& f) { return Add(Extended::Max(), Extended::Max(), f); },
-         Extended::Infinity(), kOverflowFlag},
+        {"Max + Max overflows", [](Flags& f) { return Add(Extended::Max(), Extended::Max(), f); }, Extended::Infinity(),
+         kOverflowFlag},
         {"infinity - infinity", [](Flags& f) { return Add(Extended::Infinity(), -Extended::Infinity(), f); },
          Extended::Indefinite(), kInvalidFlag},
         {"denormals add exactly", [](Flags& f) { return Add(Extended::TrueMin(), Extended::TrueMin(), f); },
@@ -74,8 +74,8 @@ TEST(Extended, OperationsRoundOnceAndRaiseTheFlagsTheRulesRead)
          kOverflowFlag},
         {"1 / 10^5000 is zero", [](Flags& f) { return ScaleByPowerOfTen(X(1), -5000, f); }, X(0), 0},
         {"an unsupported operand is invalid",
-         [](Flags& f) { return Add(Extended::FromBits(0x3FFF, 0x4000000000000000), X(1), f); },
-         Extended::Indefinite(), kInvalidFlag},
+         [](Flags& f) { return Add(Extended::FromBits(0x3FFF, 0x4000000000000000), X(1), f); }, Extended::Indefinite(),
+         kInvalidFlag},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,13 +98,19 @@ TEST(Extended, RoundsToTheNearestIntegerTiesToEven)
         Extended value;
         std::int64_t expected;
     } cases[] = {
-        {X(2.5), 2},          {X(3.5), 4},           {X(-0.5), 0},          {X(-1.5), -2},
-        {X(0.49999999999999994), 0},                 {X(0), 0},             {Extended::TrueMin(), 0},
-        {X(999999999999999999.0), 1000000000000000000}, {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFE), 0x7FFFFFFFFFFFFFFF},
+        {X(2.5), 2},
+        {X(3.5), 4},
+        {X(-0.5), 0},
+        {X(-1.5), -2},
+        {X(0.49999999999999994), 0},
+        {X(0), 0},
+        {Extended::TrueMin(), 0},
+        {X(999999999999999999.0), 1000000000000000000},
+        {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFE), 0x7FFFFFFFFFFFFFFF},
         {Extended::FromBits(0xC03D, 0xFFFFFFFFFFFFFFFE), -0x7FFFFFFFFFFFFFFF},
         {Extended::FromBits(0x403C, 0xFFFFFFFFFFFFFFFF), 0x4000000000000000}, // 2^62 - 1/4: up
-        {Extended::FromBits(0xC03D, 0xFFFFFFFFFFFFFFFF), INT64_MIN}, // -(2^63 - 1/2): a tie, to even -2^63
-        {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFF), INT64_MIN}, // 2^63 - 1/2: beyond, the indefinite,
+        {Extended::FromBits(0xC03D, 0xFFFFFFFFFFFFFFFF), INT64_MIN},          // -(2^63 - 1/2): a tie, to even -2^63
+        {Extended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFF), INT64_MIN},          // 2^63 - 1/2: beyond, the indefinite,
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));

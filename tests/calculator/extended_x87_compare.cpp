@@ -103,7 +103,7 @@ public:
             return ~std::uint64_t{0} - static_cast<std::uint64_t>(Below(4)); // carries
         case 1:
             return Extended::kLeadingBit; // a power of two
-        case 2: { // short: k significant bits at the top, ties in products and sums
+        case 2: {                         // short: k significant bits at the top, ties in products and sums
             const int k = 1 + Below(64);
             return (Bits() | 1 | (std::uint64_t{1} << (k - 1))) << (64 - k) | Extended::kLeadingBit;
         }
@@ -250,8 +250,8 @@ void CompareScale(Tally& tally, OperandSource& source, std::uint64_t count)
         Extended hardware = x;
         for (const int p : powers) {
             if (p != 0)
-                hardware = RunX87(n < 0 ? X87Op::Divide : X87Op::Multiply, hardware, ext::PowerOfTenFactor(p),
-                                  hardwareFlags);
+                hardware =
+                    RunX87(n < 0 ? X87Op::Divide : X87Op::Multiply, hardware, ext::PowerOfTenFactor(p), hardwareFlags);
         }
         tally.Check(Same(software, softwareFlags, hardware, hardwareFlags),
                     Hex(x) + " scaled by 10^" + std::to_string(n) + " -> software " + Hex(software) + " x87 " +
@@ -276,8 +276,8 @@ void CompareRound(Tally& tally, OperandSource& source, std::uint64_t count)
         volatile long double x = ToX87(v);
         std::int64_t hardware;
         asm volatile("fistpll %0" : "=m"(hardware) : "t"(static_cast<long double>(x)) : "st");
-        tally.Check(software == hardware, Hex(v) + " -> " + std::to_string(software) + " vs " +
-                                              std::to_string(hardware));
+        tally.Check(software == hardware,
+                    Hex(v) + " -> " + std::to_string(software) + " vs " + std::to_string(hardware));
     }
 }
 
@@ -300,8 +300,8 @@ void CompareConversionsAndOrder(Tally& integers, Tally& order, OperandSource& so
             continue; // the x87 has no order for unsupported patterns
         volatile long double x = ToX87(a);
         volatile long double y = ToX87(b);
-        const bool hardware[3] = {x < y, x == y, x > y};
-        const bool software[3] = {a < b, a == b, a > b};
+        const bool hardware[3] = {x<y, x == y, x> y};
+        const bool software[3] = {a<b, a == b, a> b};
         order.Check(std::memcmp(hardware, software, sizeof hardware) == 0, Hex(a) + " , " + Hex(b));
     }
 }
@@ -328,8 +328,8 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
 
     OperandSource source(seed);
-    Tally multiply{"multiply"}, divide{"divide"}, add{"add"}, scale{"scale by 10^n"},
-        round{"round to integer"}, integers{"from integer"}, order{"compare"}, powers{"power-of-ten factor"};
+    Tally multiply{"multiply"}, divide{"divide"}, add{"add"}, scale{"scale by 10^n"}, round{"round to integer"},
+        integers{"from integer"}, order{"compare"}, powers{"power-of-ten factor"};
     CompareBinary(multiply, X87Op::Multiply, source, count);
     CompareBinary(divide, X87Op::Divide, source, count);
     CompareBinary(add, X87Op::Add, source, count);

@@ -19,20 +19,68 @@ const char* const kFields[] = {"fuel-gal", "oil-oz", "fuel-l", "oil-ml"};
 
 // The amount texts of the rules' examples.
 const char* const kExampleAmounts[] = {
-    "1", "2.5", "-1", "1e2", "1e+2", ".5", " 1", "1 ", "+1", "1.", "1e", ".", "-.", "0", "-0",
-    "1e500", "1e1000", "1e-4900", "1e-4940", "e1", "- 1", "--1", "0x10", "1,5", " ", "1e5000", "1e4933",
-    "2.56", "5", "125", "0.0001", "0.00001", "0.0000078125", "0.0009999999999999999", "1e12",
-    "7812499999999.99", "7812500000000", "1e13", "1234567890123456", "0.1", "0.01", "1e4930", "1e4929",
-    "2e4929", "9.98E-206", "", "1e0499", "12.5e-1", ".e1", "1e4932", "1E-4951", "1.18973149535723E4932",
+    "1",
+    "2.5",
+    "-1",
+    "1e2",
+    "1e+2",
+    ".5",
+    " 1",
+    "1 ",
+    "+1",
+    "1.",
+    "1e",
+    ".",
+    "-.",
+    "0",
+    "-0",
+    "1e500",
+    "1e1000",
+    "1e-4900",
+    "1e-4940",
+    "e1",
+    "- 1",
+    "--1",
+    "0x10",
+    "1,5",
+    " ",
+    "1e5000",
+    "1e4933",
+    "2.56",
+    "5",
+    "125",
+    "0.0001",
+    "0.00001",
+    "0.0000078125",
+    "0.0009999999999999999",
+    "1e12",
+    "7812499999999.99",
+    "7812500000000",
+    "1e13",
+    "1234567890123456",
+    "0.1",
+    "0.01",
+    "1e4930",
+    "1e4929",
+    "2e4929",
+    "9.98E-206",
+    "",
+    "1e0499",
+    "12.5e-1",
+    ".e1",
+    "1e4932",
+    "1E-4951",
+    "1.18973149535723E4932",
 };
 
 const char* const kExampleRatios[] = {
-    "50", "40", "32", "3", "7", "6", "-50", "128", "1", "0", "-1", "2147483647", "-2147483648",
-    "$20", "x1F", "0x1", " 5", "007",
+    "50", "40", "32",         "3",           "7",   "6",   "-50", "128", "1",
+    "0",  "-1", "2147483647", "-2147483648", "$20", "x1F", "0x1", " 5",  "007",
 };
 
 // Ratio texts the batch must refuse as usage errors.
-const char* const kBadRatios[] = {"", "5 ", "-", "+", "4a", "1.5", "$", "0x", "2147483648", "-2147483649", "$1FFFFFFFF"};
+const char* const kBadRatios[] = {"",  "5 ", "-",          "+",           "4a",        "1.5",
+                                  "$", "0x", "2147483648", "-2147483649", "$1FFFFFFFF"};
 
 class Corpus {
 public:
@@ -99,8 +147,7 @@ public:
             s += std::string(static_cast<std::size_t>(1 + Below(2)), ' ');
         if (Below(40) == 0) { // an invalid character somewhere
             static const char junk[] = "x,;#e+-\\\x7f\xc3";
-            s.insert(static_cast<std::size_t>(Below(static_cast<int>(s.size()) + 1)), 1,
-                     junk[Below(sizeof junk - 1)]);
+            s.insert(static_cast<std::size_t>(Below(static_cast<int>(s.size()) + 1)), 1, junk[Below(sizeof junk - 1)]);
         }
         return s;
     }
@@ -144,7 +191,11 @@ int main(int argc, char** argv)
         if (corpus.Below(50) == 0)
             out += corpus.Malformed();
         else
-            out.append(corpus.Ratio()).append("\t").append(kFields[corpus.Below(4)]).append("\t").append(corpus.Amount());
+            out.append(corpus.Ratio())
+                .append("\t")
+                .append(kFields[corpus.Below(4)])
+                .append("\t")
+                .append(corpus.Amount());
         out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

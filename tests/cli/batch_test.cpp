@@ -31,14 +31,10 @@ TEST(BatchEscapes, AreReadAsDocumented)
         const char* escaped;
         std::string text;
     } cases[] = {
-        {"plain 1.5", "plain 1.5"},
-        {"", ""},
-        {"a\\\\b", "a\\b"},
-        {"\\t1\\n2\\r", "\t1\n2\r"},
-        {"\\x41\\x7a\\x7A", "Azz"},
-        {"\\x00", std::string(1, '\0')},
-        {"\\xC3\\xA9", "\xC3\xA9"},
-        {"\\\\t", "\\t"},
+        {"plain 1.5", "plain 1.5"}, {"", ""},
+        {"a\\\\b", "a\\b"},         {"\\t1\\n2\\r", "\t1\n2\r"},
+        {"\\x41\\x7a\\x7A", "Azz"}, {"\\x00", std::string(1, '\0')},
+        {"\\xC3\\xA9", "\xC3\xA9"}, {"\\\\t", "\\t"},
     };
     for (const auto& c : cases) {
         std::string out = "left over";
@@ -232,12 +228,12 @@ TEST(Batch, MalformedLinesAreAnsweredAndTheBatchGoesOn)
 
 TEST(Batch, TextsCarryEscapesBothWays)
 {
-    const std::string input = "50\tfuel-gal\t\\x32\n"          // "2"
-                              "50\tfuel-gal\t1\\t\n"           // a tab is no space
-                              "50\tfuel-gal\t1\t2\n"           // the rest of the line, tab and all
-                              "50\tfuel-gal\t\\\\1\n"          // a backslash
-                              "50\tfuel-gal\t1\\x00\n"         // a NUL byte
-                              "50\tfuel-gal\t1\\r\\n\n";       // line ends inside the text
+    const std::string input = "50\tfuel-gal\t\\x32\n"    // "2"
+                              "50\tfuel-gal\t1\\t\n"     // a tab is no space
+                              "50\tfuel-gal\t1\t2\n"     // the rest of the line, tab and all
+                              "50\tfuel-gal\t\\\\1\n"    // a backslash
+                              "50\tfuel-gal\t1\\x00\n"   // a NUL byte
+                              "50\tfuel-gal\t1\\r\\n\n"; // line ends inside the text
     const MixRunResult run = RunMix({"--batch"}, input);
     EXPECT_EQ("ok\t5.12\n"
               "error\tEConvertError\t'1\\t' is not a valid floating point value\n"

@@ -243,8 +243,8 @@ TEST_F(AmountListLocale, IsReadOneWayOrRefused)
         "--amounts '2,5;'; see brenvix-mix --help\n";
     const struct {
         const char* list;
-        const char* point;  // the fuel column where the separator is "."
-        const char* comma;  // and where it is ","
+        const char* point; // the fuel column where the separator is "."
+        const char* comma; // and where it is ","
     } cases[] = {
         {"5,10", "5|10|", kUsage},
         {"1,2.5,5", "1|2.5|5|", kUsage},

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace brenvix::cli {
 namespace {
 
@@ -74,8 +73,7 @@ TEST(Convert, ErrorsGiveTheWindowsMessageAndStatusOne)
         {{"--ratio", "50", "--fuel", "abc"}, "'abc' is not a valid floating point value."},
         {{"--ratio", "50", "--oil", " "}, "' ' is not a valid floating point value."},
         {{"--ratio", "50", "--fuel=--verbose"}, "'--verbose' is not a valid floating point value."},
-        {{"--ratio", "50", "--fuel", "1e4933", "--units", "imperial"},
-         "'1e4933' is not a valid floating point value."},
+        {{"--ratio", "50", "--fuel", "1e4933", "--units", "imperial"}, "'1e4933' is not a valid floating point value."},
         {{"--ratio", "0", "--fuel", "1"}, "Floating point division by zero."},
         {{"--ratio", "0", "--fuel", "0", "--units", "metric"}, "Invalid floating point operation."},
         {{"--ratio", "0", "--fuel", "1", "--units", "imperial"}, "Floating point division by zero."},

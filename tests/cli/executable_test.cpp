@@ -35,8 +35,8 @@ protected:
         if (outTarget.empty())
             outTarget = (m_dir / "out").string();
         const std::string command = std::string("LC_ALL=C '") + BRENVIX_MIX_PATH + "' " + arguments + " <'" +
-                                    (m_dir / "in").string() + "' >'" + outTarget + "' 2>'" +
-                                    (m_dir / "err").string() + "'";
+                                    (m_dir / "in").string() + "' >'" + outTarget + "' 2>'" + (m_dir / "err").string() +
+                                    "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -45,8 +45,8 @@ private:
     std::optional<std::string> m_saved;
 };
 
-#define BRENVIX_USE_COMMA_LOCALE_OR_SKIP()                                                                     \
-    if (!UseLocale(kCommaLocale))                                                                              \
+#define BRENVIX_USE_COMMA_LOCALE_OR_SKIP()                                                                             \
+    if (!UseLocale(kCommaLocale))                                                                                      \
     GTEST_SKIP() << "the " << kCommaLocale << " locale is neither on this machine nor in the build tree"
 
 } // namespace brenvix::cli

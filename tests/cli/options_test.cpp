@@ -71,10 +71,8 @@ TEST(Usage, ABadCommandLineExitsTwoWithOneLine)
 
 TEST(Usage, HelpAndVersionWinOverTheRest)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
-                                                {"-h"},
-                                                {"--chart", "--help"},
-                                                {"--help", "--bogus"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--chart", "--help"}, {"--help", "--bogus"}}) {
         const MixRunResult run = RunMix(args);
         EXPECT_EQ(kExitOk, run.status);
         EXPECT_EQ(MixHelpText("."), run.out);
@@ -88,9 +86,8 @@ TEST(Usage, HelpAndVersionWinOverTheRest)
 TEST(Usage, HelpShowsEveryOptionWithAnExample)
 {
     const std::string help = MixHelpText(".");
-    for (const char* option : {"--ratio", "--fuel", "--oil", "--units", "--verbose", "--batch", "--chart",
-                               "--ratios", "--amounts", "--format", "--round", "--totals", "--separator",
-                               "--help", "--version"}) {
+    for (const char* option : {"--ratio", "--fuel", "--oil", "--units", "--verbose", "--batch", "--chart", "--ratios",
+                               "--amounts", "--format", "--round", "--totals", "--separator", "--help", "--version"}) {
         EXPECT_NE(std::string::npos, help.find(std::string("  ") + option)) << option;
     }
     EXPECT_NE(std::string::npos, help.find("brenvix-mix --ratio 50 --fuel 2          prints 5.12"));

@@ -58,10 +58,7 @@ using testing::WriterPath;
 constexpr uid_t kNobody = 65534;
 const std::string kFileName = "MIXER.INI";
 
-std::vector<std::string> CloseCommand(const std::string& path)
-{
-    return {WriterPath(), path, "1", "50"};
-}
+std::vector<std::string> CloseCommand(const std::string& path) { return {WriterPath(), path, "1", "50"}; }
 
 std::string ErrorLine(const std::string& path, const std::string& reason)
 {
@@ -127,10 +124,7 @@ struct Scenario {
     bool throughSymlink;            // MIXER.INI is a link to real.ini beside it
 };
 
-void PrintTo(const Scenario& s, std::ostream* out)
-{
-    *out << s.name;
-}
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
 const Scenario kScenarios[] = {
     {"ExistingFile", "; Brenvix\r\n[Defaults]\r\nRatio=40\r\n\r\n[Other]\r\nkey=value\r\n",
@@ -143,7 +137,7 @@ const Scenario kScenarios[] = {
 
 // The directory of a scenario's settings file.
 class SettingsDir {
-  public:
+public:
     explicit SettingsDir(const Scenario& scenario) : m_scenario(scenario) {}
 
     std::string Path() const { return m_dir / kFileName; }
@@ -187,16 +181,16 @@ class SettingsDir {
         return strays;
     }
 
-  private:
+private:
     const Scenario& m_scenario;
     ScratchDir m_dir;
 };
 
 // The file calls that get an error injected; the others (memory, identity,
 // the markers) cannot fail in a way the store could meet.
-const std::set<std::string> kFileCalls = {
-    "openat", "read", "write",      "fsync", "close",     "rename",     "fchmod",   "fchown", "lstat",
-    "fstat",  "stat", "newfstatat", "statx", "faccessat", "faccessat2", "readlink", "unlink"};
+const std::set<std::string> kFileCalls = {"openat", "read",      "write",      "fsync",    "close", "rename",
+                                          "fchmod", "fchown",    "lstat",      "fstat",    "stat",  "newfstatat",
+                                          "statx",  "faccessat", "faccessat2", "readlink", "unlink"};
 const char* const kErrors[] = {"EIO", "ENOSPC", "EACCES"};
 
 // Where a run's trace puts the call that the fault hit, counted from the
@@ -248,8 +242,7 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
     const std::string before[2] = {"old", "mid"};
     const std::string after[2] = {"mid", "new"};
 
-    std::vector<std::vector<std::string>> table = {
-        {"write", "system call", "SIGKILL", "EIO", "ENOSPC", "EACCES"}};
+    std::vector<std::vector<std::string>> table = {{"write", "system call", "SIGKILL", "EIO", "ENOSPC", "EACCES"}};
     int kills = 0, leftovers = 0, injections = 0, tolerated = 0;
     // A kill before the "end" mark is a kill after the last call of the writes.
     for (std::size_t i = begin + 1; i <= end; ++i) {
@@ -260,8 +253,7 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
         const std::string when = ":when=" + std::to_string(call.occurrence);
 
         dir.Reset();
-        const ProcessEnd killed =
-            RunUnderStrace(traceFile, call.name + ":signal=SIGKILL" + when, CloseCommand(path));
+        const ProcessEnd killed = RunUnderStrace(traceFile, call.name + ":signal=SIGKILL" + when, CloseCommand(path));
         ++kills;
         EXPECT_TRUE(killed.Killed(SIGKILL)) << killed.Describe();
         EXPECT_EQ(i - begin, HitPosition(traceFile, false)) << "the kill landed elsewhere";
@@ -289,14 +281,12 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
             // left to report.
             if (described[i] == "openat directory" && std::string(error) == "EACCES") {
                 ++tolerated;
-                EXPECT_TRUE(failed.exited && failed.code == 0 && failed.output == "ok\n")
-                    << failed.Describe();
+                EXPECT_TRUE(failed.exited && failed.code == 0 && failed.output == "ok\n") << failed.Describe();
                 EXPECT_EQ("new", dir.State());
                 row.push_back("ok " + dir.State());
             } else {
                 EXPECT_TRUE(failed.exited && failed.code == 1) << failed.Describe();
-                EXPECT_EQ(0u, failed.output.rfind("error: Unable to write to " + path + " (", 0))
-                    << failed.output;
+                EXPECT_EQ(0u, failed.output.rfind("error: Unable to write to " + path + " (", 0)) << failed.output;
                 EXPECT_EQ(i > renamed[write] ? after[write] : before[write], dir.State());
                 row.push_back((failed.code == 1 ? "error " : "? ") + dir.State());
             }
@@ -368,14 +358,13 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
     // and eight characters.
     for (const std::string& name : ListDir(dir.Path().string())) {
         if (name != kFileName) {
-            EXPECT_TRUE(name.rfind(kFileName + ".tmp-", 0) == 0 && name.size() == kFileName.size() + 13)
-                << name;
+            EXPECT_TRUE(name.rfind(kFileName + ".tmp-", 0) == 0 && name.size() == kFileName.size() + 13) << name;
         }
     }
     PrintTable("kills at random moments (0 to 20 ms into a writing loop, seed " + std::to_string(seed) + ")",
                {{"kills", std::to_string(kKills)},
-                {"writes finished before them", std::to_string(writes) + " (" + std::to_string(fewest) +
-                                                    " to " + std::to_string(most) + " per kill)"},
+                {"writes finished before them",
+                 std::to_string(writes) + " (" + std::to_string(fewest) + " to " + std::to_string(most) + " per kill)"},
                 {"killed after a rename, before reporting", std::to_string(afterRename)},
                 {"left a temporary file", std::to_string(leftovers)},
                 {"file neither the last nor the next state", std::to_string(wrong)}});
@@ -433,8 +422,7 @@ TEST(FullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
             failures += Check(expected == "new" ? end.output == "ok\n"
                                                 : end.output == ErrorLine(path, "No space left on device"),
                               what + end.Describe());
-            failures +=
-                Check(names == std::vector<std::string>{kFileName, "filler"}, what + "files were left");
+            failures += Check(names == std::vector<std::string>{kFileName, "filler"}, what + "files were left");
             table.push_back({std::to_string(freePages), Verdict(end), state,
                              std::to_string(names.size() - 2) + " temporary files"});
         }
@@ -485,11 +473,10 @@ TEST(FileSizeLimit, EveryByteOfTheLimitKeepsTheOldOrTheNewFile)
             table.push_back(row);
             firstOfRow = limit;
         }
-        table.back()[0] =
-            std::to_string(firstOfRow) + (limit == firstOfRow ? "" : " to " + std::to_string(limit));
+        table.back()[0] = std::to_string(firstOfRow) + (limit == firstOfRow ? "" : " to " + std::to_string(limit));
     }
-    PrintTable("file-size limit at every byte from 0 to " + std::to_string(updated.size() + 1) +
-                   ", files of " + std::to_string(old.size()) + ", " + std::to_string(mid.size()) + " and " +
+    PrintTable("file-size limit at every byte from 0 to " + std::to_string(updated.size() + 1) + ", files of " +
+                   std::to_string(old.size()) + ", " + std::to_string(mid.size()) + " and " +
                    std::to_string(updated.size()) + " bytes",
                table);
 }
@@ -505,10 +492,7 @@ struct ReadOnlyCase {
     const char* reason;
 };
 
-void PrintTo(const ReadOnlyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
 const ReadOnlyCase kReadOnlyCases[] = {
     {"RootNoWriteBits0444", false, 0755, 0, 0444, false, false, "Permission denied"},

@@ -59,8 +59,7 @@ TEST(FindIniValue, MatchesTheFirstKeyOfTheFirstSectionOfTheName)
 TEST(ReadIniValue, CutsAt2047CharactersAndGivesEmptyForMissing)
 {
     const std::string longValue(3000, '7');
-    EXPECT_EQ(std::string(2047, '7'),
-              ReadIniValue("[Defaults]\nRatio=" + longValue + "\n", "Defaults", "Ratio"));
+    EXPECT_EQ(std::string(2047, '7'), ReadIniValue("[Defaults]\nRatio=" + longValue + "\n", "Defaults", "Ratio"));
     EXPECT_EQ(std::string(2047, '7'),
               ReadIniValue("[Defaults]\nRatio=" + longValue.substr(0, 2047), "Defaults", "Ratio"));
     EXPECT_EQ("", ReadIniValue("[Defaults]\n", "Defaults", "Ratio"));
@@ -78,8 +77,7 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
 {
     const EditCase cases[] = {
         {"new file", "", "Measure", "0", "[Defaults]\nMeasure=0\n"},
-        {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32",
-         "[Defaults]\nMeasure=0\nRatio=32\n"},
+        {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32", "[Defaults]\nMeasure=0\nRatio=32\n"},
         {"blanks, spelling and CRLF kept", "[defaults]\r\n ratio = 40 \r\n", "Ratio", "50",
          "[defaults]\r\n ratio = 50 \r\n"},
         {"whole value replaced", "[Defaults]\nRatio=\t7\t; note\n", "Ratio", "5", "[Defaults]\nRatio=\t5\n"},
@@ -88,8 +86,8 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         {"value at the end without newline", "[Defaults]\nRatio=40", "Ratio", "5", "[Defaults]\nRatio=5"},
         {"only the first duplicate", "[Defaults]\nRatio=1\nRatio=2\n[Defaults]\nRatio=3\n", "Ratio", "5",
          "[Defaults]\nRatio=5\nRatio=2\n[Defaults]\nRatio=3\n"},
-        {"added after the section's last key line", "[Defaults]\nA=1\n\n; about Other\n[Other]\nB=2\n",
-         "Ratio", "5", "[Defaults]\nA=1\nRatio=5\n\n; about Other\n[Other]\nB=2\n"},
+        {"added after the section's last key line", "[Defaults]\nA=1\n\n; about Other\n[Other]\nB=2\n", "Ratio", "5",
+         "[Defaults]\nA=1\nRatio=5\n\n; about Other\n[Other]\nB=2\n"},
         {"added after the section line", "[Defaults]\n; nothing yet\n\n[Other]\n", "Ratio", "5",
          "[Defaults]\nRatio=5\n; nothing yet\n\n[Other]\n"},
         {"added to the first section of the name", "[Defaults]\nA=1\n[Defaults]\nB=2\n", "Ratio", "5",
@@ -111,12 +109,11 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         {"section added with CR", "[Other]\rk=v\r", "Ratio", "5", "[Other]\rk=v\r[Defaults]\rRatio=5\r"},
         {"added to a CR-only text without a last line end", "[Defaults]\rMeasure=1", "Ratio", "5",
          "[Defaults]\rMeasure=1\rRatio=5"},
-        {"mixed: added lines end like the first line", "; a\n[Defaults]\r\nMeasure=1\r[Other]\r\n", "Ratio",
-         "5", "; a\n[Defaults]\r\nMeasure=1\rRatio=5\n[Other]\r\n"},
+        {"mixed: added lines end like the first line", "; a\n[Defaults]\r\nMeasure=1\r[Other]\r\n", "Ratio", "5",
+         "; a\n[Defaults]\r\nMeasure=1\rRatio=5\n[Other]\r\n"},
         {"mixed: a section added with the first line's CRLF", "; a\r\nb\rc\n", "Ratio", "5",
          "; a\r\nb\rc\n[Defaults]\r\nRatio=5\r\n"},
-        {"value before a lone CR replaced", "[Defaults]\nRatio=40\r5\n", "Ratio", "6",
-         "[Defaults]\nRatio=6\r5\n"},
+        {"value before a lone CR replaced", "[Defaults]\nRatio=40\r5\n", "Ratio", "6", "[Defaults]\nRatio=6\r5\n"},
         {"NUL and high bytes elsewhere kept", std::string("[A]\nk=\0\xff\n", 9), "Ratio", "5",
          std::string("[A]\nk=\0\xff\n[Defaults]\nRatio=5\n", 28)},
     };
@@ -190,9 +187,8 @@ TEST(ReadIniFileValue, ReadsUtf16AndCutsAt2047CodeUnits)
 {
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-        const std::string file =
-            Utf16File(u"[Other]\r\nRatio=1\r\n[Defaults]\r\n" + kTrickyUnits + u"\r\nRatio=40\r\nMeasure=1\r\n",
-                      bigEndian);
+        const std::string file = Utf16File(
+            u"[Other]\r\nRatio=1\r\n[Defaults]\r\n" + kTrickyUnits + u"\r\nRatio=40\r\nMeasure=1\r\n", bigEndian);
         EXPECT_EQ("40", ReadIniFileValue(file, "Defaults", "Ratio"));
         EXPECT_EQ("1", ReadIniFileValue(file, "Defaults", "Measure"));
         // 2047 code units are 2048 bytes here: the cut keeps the whole é.
@@ -225,8 +221,8 @@ TEST(SetIniFileValue, RefusesFilesThatAnEditWouldDamage)
     }
     // 8-bit files with NUL bytes elsewhere are still edited, and the close's
     // first write never makes a file look like UTF-16 to its second.
-    for (const std::string& file : {std::string("[A]\nk=\0\n", 8), std::string("\0", 1), std::string("x\0\n", 3),
-                                    std::string("\0\0x", 3)}) {
+    for (const std::string& file :
+         {std::string("[A]\nk=\0\n", 8), std::string("\0", 1), std::string("x\0\n", 3), std::string("\0\0x", 3)}) {
         SCOPED_TRACE(file);
         const auto measured = SetIniFileValue(file, "Defaults", "Measure", "0");
         ASSERT_TRUE(measured.has_value());
@@ -253,7 +249,9 @@ TEST(FileEncoding, Utf16RoundTripsEveryCodeUnit)
         }
     }
     // Bytes that no code unit decodes to are no UTF-16.
-    for (const char* malformed : {"\x80", "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xF0\x90\x80\x80", "a\xFF" "b"}) {
+    for (const char* malformed : {"\x80", "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xF0\x90\x80\x80",
+                                  "a\xFF"
+                                  "b"}) {
         SCOPED_TRACE(malformed);
         EXPECT_FALSE(EncodeFileText(FileEncoding::Utf16LE, malformed).has_value());
     }

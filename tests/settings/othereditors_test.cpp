@@ -33,10 +33,9 @@ std::string Utf16File(std::u16string_view text, bool bigEndian)
 }
 
 class OtherEditorsFile : public ::testing::Test {
-  protected:
+protected:
     // Start-up's reads, then the close's writes of `measure` and `ratio`.
-    void ReadThenClose(std::int32_t& readRatio, std::int32_t& readMeasure, std::int32_t measure,
-                       std::int32_t ratio)
+    void ReadThenClose(std::int32_t& readRatio, std::int32_t& readMeasure, std::int32_t measure, std::int32_t ratio)
     {
         TIniFile store(path);
         readRatio = store.ReadInt("Defaults", "Ratio", 32);
@@ -59,12 +58,12 @@ TEST_F(OtherEditorsFile, RoundTripsWithOnlyOurValuesChanged)
         std::int32_t ratio, measure; // what start-up reads
         std::string after;           // after a close with Measure=0 and Ratio=50
     } cases[] = {
-        {"UTF-16 LE from a Windows editor", Utf16File(others + u"[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", false),
-         40, 1, Utf16File(others + u"[Defaults]\r\nRatio=50\r\nMeasure=0\r\n", false)},
+        {"UTF-16 LE from a Windows editor", Utf16File(others + u"[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", false), 40,
+         1, Utf16File(others + u"[Defaults]\r\nRatio=50\r\nMeasure=0\r\n", false)},
         {"UTF-16 BE", Utf16File(others + u"[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", true), 40, 1,
          Utf16File(others + u"[Defaults]\r\nRatio=50\r\nMeasure=0\r\n", true)},
-        {"UTF-16 LE, a key added", Utf16File(others + u"[Defaults]\r\nRatio=40\r\n[Other]\r\nMeasure=1\r\n", false),
-         40, 0, Utf16File(others + u"[Defaults]\r\nRatio=50\r\nMeasure=0\r\n[Other]\r\nMeasure=1\r\n", false)},
+        {"UTF-16 LE, a key added", Utf16File(others + u"[Defaults]\r\nRatio=40\r\n[Other]\r\nMeasure=1\r\n", false), 40,
+         0, Utf16File(others + u"[Defaults]\r\nRatio=50\r\nMeasure=0\r\n[Other]\r\nMeasure=1\r\n", false)},
         {"CR-only", "; comment\r[Other]\rk=v\r[Defaults]\rRatio=40\rMeasure=1\r", 40, 1,
          "; comment\r[Other]\rk=v\r[Defaults]\rRatio=50\rMeasure=0\r"},
         {"CR-only, the section added", "; comment\r[Other]\rRatio=40\r", 32, 0,

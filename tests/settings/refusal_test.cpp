@@ -39,10 +39,7 @@ using testing::WriteFile;
 constexpr uid_t kNobody = 65534;
 const std::string kContent = "; kept\n[Defaults]\nRatio=40\n";
 
-std::string Refusal(const std::string& what, int error)
-{
-    return "SKIP: " + what + ": " + std::strerror(error);
-}
+std::string Refusal(const std::string& what, int error) { return "SKIP: " + what + ": " + std::strerror(error); }
 
 // Tries a write that must fail with `expected`, then checks that nothing
 // changed. Returns the failures found.
@@ -57,8 +54,8 @@ std::string ExpectRefusedWrite(const std::string& path, const std::string& befor
         failures += "the write succeeded; ";
     } catch (const EIniFileException& e) {
         failures += Check(e.Message() == "Unable to write to " + path, "message: " + e.Message());
-        failures += Check(e.Reason() == expected, "reason: " + e.Reason().message() + ", expected " +
-                                                      std::make_error_code(expected).message());
+        failures += Check(e.Reason() == expected,
+                          "reason: " + e.Reason().message() + ", expected " + std::make_error_code(expected).message());
     }
     failures += Check(ReadFile(path) == before, "the file changed");
     failures += Check(ListDir(directory) == namesBefore, "files were left behind");
@@ -68,12 +65,12 @@ std::string ExpectRefusedWrite(const std::string& path, const std::string& befor
 
 // Skips the test when the child's setup was refused, fails it when the child
 // found a fault; a macro so that the skip ends the test itself.
-#define EXPECT_CHILD_PASSED(run)                                                                             \
-    do {                                                                                                     \
-        const std::string childResult = (run);                                                               \
-        if (childResult.rfind("SKIP: ", 0) == 0)                                                             \
-            GTEST_SKIP() << childResult.substr(6);                                                           \
-        EXPECT_EQ("", childResult);                                                                          \
+#define EXPECT_CHILD_PASSED(run)                                                                                       \
+    do {                                                                                                               \
+        const std::string childResult = (run);                                                                         \
+        if (childResult.rfind("SKIP: ", 0) == 0)                                                                       \
+            GTEST_SKIP() << childResult.substr(6);                                                                     \
+        EXPECT_EQ("", childResult);                                                                                    \
     } while (false)
 
 std::string EnterPrivateMountNamespace()
@@ -121,10 +118,7 @@ const RootCase kRootCases[] = {
      std::errc::read_only_file_system},
 };
 
-void PrintTo(const RootCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const RootCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedToRoot : public ::testing::TestWithParam<RootCase> {};
 
@@ -163,10 +157,7 @@ const NobodyCase kNobodyCases[] = {
     {"Roots0600FileUnreadable", 0755, 0, 0600, true, false},
 };
 
-void PrintTo(const NobodyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const NobodyCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedToNobody : public ::testing::TestWithParam<NobodyCase> {};
 
@@ -190,16 +181,15 @@ TEST_P(RefusedToNobody, KeepsTheFile)
         if (::access(dir.c_str(), X_OK) != 0)
             return Refusal("the temporary directory cannot be reached by nobody", errno);
         TIniFile store(path);
-        std::string failures = Check(store.ReadInt("Defaults", "Ratio", 32) == (c.readable ? 40 : 32),
-                                     "read gave a wrong value");
+        std::string failures =
+            Check(store.ReadInt("Defaults", "Ratio", 32) == (c.readable ? 40 : 32), "read gave a wrong value");
         if (!c.readable) {
             // Its content cannot be checked as nobody; the parent does.
             try {
                 store.WriteInt("Defaults", "Measure", 1);
                 failures += "the write succeeded; ";
             } catch (const EIniFileException& e) {
-                failures +=
-                    Check(e.Reason() == std::errc::permission_denied, "reason: " + e.Reason().message());
+                failures += Check(e.Reason() == std::errc::permission_denied, "reason: " + e.Reason().message());
             }
             return failures;
         }

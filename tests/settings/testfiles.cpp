@@ -32,8 +32,8 @@ ScratchDir::ScratchDir()
 ScratchDir::~ScratchDir()
 {
     std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(m_path, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    for (auto it = fs::recursive_directory_iterator(m_path, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
         if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
             SetImmutable(it->path().string(), false);
         if (it->is_directory(ignored) && !it->is_symlink(ignored))
@@ -135,9 +135,6 @@ std::string RunInChild(const std::function<std::string()>& body)
     return result;
 }
 
-std::string Check(bool ok, const std::string& what)
-{
-    return ok ? std::string() : what + "; ";
-}
+std::string Check(bool ok, const std::string& what) { return ok ? std::string() : what + "; "; }
 
 } // namespace brenvix::testing

@@ -16,7 +16,7 @@ namespace brenvix::testing {
 // a child running as nobody can reach into it; removed with all it holds
 // (immutable flags cleared first).
 class ScratchDir {
-  public:
+public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -25,7 +25,7 @@ class ScratchDir {
     const std::filesystem::path& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return (m_path / name).string(); }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 

@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 
 // A store on MIXER.INI in a scratch directory.
 class Store : public ::testing::Test {
-  protected:
+protected:
     ScratchDir dir;
     std::string path = dir / "MIXER.INI";
     TIniFile store{path};

@@ -149,10 +149,7 @@ ProcessEnd RunProcess(const std::vector<std::string>& argv, const ChildSetup& se
     return ChildProcess(argv, setup).Wait();
 }
 
-std::string WriterPath()
-{
-    return BRENVIX_SETTINGS_WRITER;
-}
+std::string WriterPath() { return BRENVIX_SETTINGS_WRITER; }
 
 ProcessEnd RunUnderStrace(const std::string& traceFile, const std::string& injection,
                           const std::vector<std::string>& command, const ChildSetup& setup)
@@ -251,8 +248,8 @@ std::vector<std::string> DescribeCalls(const std::vector<SystemCall>& calls)
         } else if (const std::size_t mark = line.find(kMark); mark != std::string::npos) {
             const std::size_t name = mark + kMark.size();
             what.assign(1, '(').append(line, name, line.find('"', name) - name).append(1, ')');
-        } else if (call.name == "close" || call.name == "fsync" || call.name == "write" ||
-                   call.name == "fchmod" || call.name == "fchown") {
+        } else if (call.name == "close" || call.name == "fsync" || call.name == "write" || call.name == "fchmod" ||
+                   call.name == "fchown") {
             what.append(1, ' ').append(fileOf(FirstDescriptor(line)));
         } else if (call.name == "read") {
             what.append(1, ' ').append(fileOf(FirstDescriptor(line)));

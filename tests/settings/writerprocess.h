@@ -33,7 +33,7 @@ using ChildSetup = std::function<std::string()>;
 // A running child, in a process group of its own, whose output comes through
 // a pipe. `argv[0]` is looked up in PATH.
 class ChildProcess {
-  public:
+public:
     explicit ChildProcess(const std::vector<std::string>& argv, const ChildSetup& setup = {});
     ~ChildProcess(); // kills and reaps a child still running
     ChildProcess(const ChildProcess&) = delete;
@@ -48,7 +48,7 @@ class ChildProcess {
     // after `timeoutMs` is killed and reported as a failure in the output.
     ProcessEnd Wait(int timeoutMs = 60000);
 
-  private:
+private:
     bool Fill(int timeoutMs);
 
     pid_t m_pid = -1;

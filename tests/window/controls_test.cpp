@@ -92,15 +92,9 @@ private:
     std::vector<QUrl> m_opened;
 };
 
-void ControlsTest::init()
-{
-    CaptureReportsAndOpens(m_reported, m_opened);
-}
+void ControlsTest::init() { CaptureReportsAndOpens(m_reported, m_opened); }
 
-void ControlsTest::cleanup()
-{
-    StopCapturing();
-}
+void ControlsTest::cleanup() { StopCapturing(); }
 
 void ControlsTest::boundaryReportsEscapingErrors()
 {
@@ -109,8 +103,8 @@ void ControlsTest::boundaryReportsEscapingErrors()
     brenvix::RunInBoundary([] { throw 42; });
     brenvix::RunInBoundary([] {});
     brenvix::RunInBoundary(nullptr);
-    QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value", "Floating point division by zero",
-                              "Unknown error"}));
+    QCOMPARE(m_reported,
+             (Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error"}));
 
     // A reporter that fails itself is ignored: the program goes on.
     brenvix::SetErrorReporter([](const std::exception&) { throw std::runtime_error("report failed"); });
@@ -239,7 +233,9 @@ void ControlsTest::replacingBySameTextNotifiesNothing()
 void ControlsTest::userChangeErrorsGoToTheReport()
 {
     EditFixture f;
-    f.edit->OnChange = [&f] { throw brenvix::EConvertError("'" + f.field.Text() + "' is not a valid floating point value"); };
+    f.edit->OnChange = [&f] {
+        throw brenvix::EConvertError("'" + f.field.Text() + "' is not a valid floating point value");
+    };
     QTest::keyClicks(f.edit, QStringLiteral("x"));
     QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value"}));
     QCOMPARE(f.field.Text(), "x"); // the edit keeps what the user typed
@@ -250,18 +246,42 @@ void ControlsTest::lengthLimitFit_data()
     QTest::addColumn<QString>("standing");
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("result"); // "<refused>" when the change is refused whole
-    QTest::newRow("fits") << "12" << "123" << "123";
-    QTest::newRow("typed past the limit") << "123" << "1234" << "<refused>";
-    QTest::newRow("typed in the middle") << "123" << "1923" << "<refused>";
-    QTest::newRow("paste cut to the room") << "1" << "12345" << "123";
-    QTest::newRow("paste into the middle cut") << "13" << "1abc3" << "1a3";
-    QTest::newRow("paste over a selection") << "999" << "12345" << "123";
-    QTest::newRow("long text, deletion") << "1000" << "100" << "100";
-    QTest::newRow("long text, deletion still long") << "12345" << "1235" << "1235";
-    QTest::newRow("long text, typing") << "1000" << "10005" << "<refused>";
-    QTest::newRow("long text, all replaced") << "1000" << "5" << "5";
-    QTest::newRow("long text, selection replaced by longer") << "12345" << "1ab45" << "<refused>";
-    QTest::newRow("long text, wide selection replaced") << "12345" << "1ab" << "1ab";
+    QTest::newRow("fits") << "12"
+                          << "123"
+                          << "123";
+    QTest::newRow("typed past the limit") << "123"
+                                          << "1234"
+                                          << "<refused>";
+    QTest::newRow("typed in the middle") << "123"
+                                         << "1923"
+                                         << "<refused>";
+    QTest::newRow("paste cut to the room") << "1"
+                                           << "12345"
+                                           << "123";
+    QTest::newRow("paste into the middle cut") << "13"
+                                               << "1abc3"
+                                               << "1a3";
+    QTest::newRow("paste over a selection") << "999"
+                                            << "12345"
+                                            << "123";
+    QTest::newRow("long text, deletion") << "1000"
+                                         << "100"
+                                         << "100";
+    QTest::newRow("long text, deletion still long") << "12345"
+                                                    << "1235"
+                                                    << "1235";
+    QTest::newRow("long text, typing") << "1000"
+                                       << "10005"
+                                       << "<refused>";
+    QTest::newRow("long text, all replaced") << "1000"
+                                             << "5"
+                                             << "5";
+    QTest::newRow("long text, selection replaced by longer") << "12345"
+                                                             << "1ab45"
+                                                             << "<refused>";
+    QTest::newRow("long text, wide selection replaced") << "12345"
+                                                        << "1ab"
+                                                        << "1ab";
 }
 
 void ControlsTest::lengthLimitFit()

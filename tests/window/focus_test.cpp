@@ -149,17 +149,17 @@ void FocusTest::tabCycle_data()
     QTest::addColumn<QStringList>("focusAfterEachTab");
     QTest::addColumn<Log>("log");
     QTest::newRow("US, Tab") << 0 << true << QStringList{"leRatio", "leFuelGal", "leOilOz", "US Standard"}
-                             << Log{"leRatioEnter", "leRatioExit", "leFuelGalEnter", "leFuelGalExit",
-                                    "leOilOzEnter", "leOilOzExit"};
+                             << Log{"leRatioEnter",  "leRatioExit",  "leFuelGalEnter",
+                                    "leFuelGalExit", "leOilOzEnter", "leOilOzExit"};
     QTest::newRow("US, Shift+Tab") << 0 << false << QStringList{"leOilOz", "leFuelGal", "leRatio", "US Standard"}
-                                   << Log{"leOilOzEnter", "leOilOzExit", "leFuelGalEnter", "leFuelGalExit",
-                                          "leRatioEnter", "leRatioExit"};
+                                   << Log{"leOilOzEnter",  "leOilOzExit",  "leFuelGalEnter",
+                                          "leFuelGalExit", "leRatioEnter", "leRatioExit"};
     QTest::newRow("Metric, Tab") << 1 << true << QStringList{"leRatio", "leFuelLit", "leOilML", "Metric"}
-                                 << Log{"leRatioEnter", "leRatioExit", "leFuelLitEnter", "leFuelLitExit",
-                                        "leOilMLEnter", "leOilMLExit"};
+                                 << Log{"leRatioEnter",  "leRatioExit",  "leFuelLitEnter",
+                                        "leFuelLitExit", "leOilMLEnter", "leOilMLExit"};
     QTest::newRow("Metric, Shift+Tab") << 1 << false << QStringList{"leOilML", "leFuelLit", "leRatio", "Metric"}
-                                       << Log{"leOilMLEnter", "leOilMLExit", "leFuelLitEnter", "leFuelLitExit",
-                                              "leRatioEnter", "leRatioExit"};
+                                       << Log{"leOilMLEnter",  "leOilMLExit",  "leFuelLitEnter",
+                                              "leFuelLitExit", "leRatioEnter", "leRatioExit"};
 }
 
 void FocusTest::tabCycle()
@@ -273,9 +273,15 @@ void FocusTest::clicksOnControlsThatTakeNoFocus()
     Tab();
     m_log.clear();
     TForm1& form = *m_form;
-    QWidget* const targets[] = {form.stRatio,  form.pRatio,     form.gbFuel,
-                                form.gbOil,    form.rgMeasure,  form.leFuelGal->EditLabel(),
-                                form.leRatio->EditLabel(), form.stxCopyright, form.stxProduct};
+    QWidget* const targets[] = {form.stRatio,
+                                form.pRatio,
+                                form.gbFuel,
+                                form.gbOil,
+                                form.rgMeasure,
+                                form.leFuelGal->EditLabel(),
+                                form.leRatio->EditLabel(),
+                                form.stxCopyright,
+                                form.stxProduct};
     for (QWidget* target : targets) {
         // The frame's top left corner is no item, no edit.
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(1, 1));
@@ -438,9 +444,8 @@ void FocusTest::closingRunsNoExit()
 {
     Start(0);
     std::vector<std::int32_t> ratioAtClose;
-    m_form->SetLifecycleHandlers(nullptr, [&](TForm1& form, TCloseAction&) {
-        ratioAtClose.push_back(form.Calculator().CurrentRatio);
-    });
+    m_form->SetLifecycleHandlers(
+        nullptr, [&](TForm1& form, TCloseAction&) { ratioAtClose.push_back(form.Calculator().CurrentRatio); });
     QTRY_VERIFY(Focus());
     Tab();
     QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
@@ -458,8 +463,8 @@ void FocusTest::windowIsCentredAndFixed()
     const QRect screen = m_form->screen()->geometry();
     const auto outer = [this] { return m_form->geometry().marginsAdded(m_form->windowHandle()->frameMargins()); };
     QTRY_VERIFY(!m_form->windowHandle()->frameMargins().isNull()); // framed by the window manager
-    QTRY_COMPARE(outer().topLeft(), QPoint((screen.width() - outer().width()) / 2,
-                                           (screen.height() - outer().height()) / 2));
+    QTRY_COMPARE(outer().topLeft(),
+                 QPoint((screen.width() - outer().width()) / 2, (screen.height() - outer().height()) / 2));
     QCOMPARE(m_form->size(), QSize(258, 125) * m_form->LayoutScale());
 }
 

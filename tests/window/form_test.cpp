@@ -107,10 +107,18 @@ void FormTest::controlsCarryTheirNames()
 {
     TForm1& form = *m_form;
     const std::pair<QWidget*, const char*> controls[] = {
-        {form.leFuelGal, "leFuelGal"},   {form.leOilOz, "leOilOz"},       {form.leFuelLit, "leFuelLit"},
-        {form.leOilML, "leOilML"},       {form.leRatio, "leRatio"},       {form.rgMeasure, "rgMeasure"},
-        {form.stRatio, "stRatio"},       {form.pRatio, "pRatio"},         {form.gbFuel, "gbFuel"},
-        {form.gbOil, "gbOil"},           {form.stxCopyright, "stxCopyright"}, {form.stxLink, "stxLink"},
+        {form.leFuelGal, "leFuelGal"},
+        {form.leOilOz, "leOilOz"},
+        {form.leFuelLit, "leFuelLit"},
+        {form.leOilML, "leOilML"},
+        {form.leRatio, "leRatio"},
+        {form.rgMeasure, "rgMeasure"},
+        {form.stRatio, "stRatio"},
+        {form.pRatio, "pRatio"},
+        {form.gbFuel, "gbFuel"},
+        {form.gbOil, "gbOil"},
+        {form.stxCopyright, "stxCopyright"},
+        {form.stxLink, "stxLink"},
         {form.stxProduct, "stxProduct"},
     };
     for (const auto& [control, name] : controls) {
@@ -313,10 +321,22 @@ void FormTest::eachAmountEditConvertsIntoItsPartner_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("partner");
     QTest::addColumn<QString>("result");
-    QTest::newRow("gallons to ounces") << 0 << "leFuelGal" << "2" << "leOilOz" << "5.12";
-    QTest::newRow("ounces to gallons") << 0 << "leOilOz" << "2.56" << "leFuelGal" << "1";
-    QTest::newRow("liters to millilitres") << 1 << "leFuelLit" << "5" << "leOilML" << "100";
-    QTest::newRow("millilitres to liters") << 1 << "leOilML" << "125" << "leFuelLit" << "6.25";
+    QTest::newRow("gallons to ounces") << 0 << "leFuelGal"
+                                       << "2"
+                                       << "leOilOz"
+                                       << "5.12";
+    QTest::newRow("ounces to gallons") << 0 << "leOilOz"
+                                       << "2.56"
+                                       << "leFuelGal"
+                                       << "1";
+    QTest::newRow("liters to millilitres") << 1 << "leFuelLit"
+                                           << "5"
+                                           << "leOilML"
+                                           << "100";
+    QTest::newRow("millilitres to liters") << 1 << "leOilML"
+                                           << "125"
+                                           << "leFuelLit"
+                                           << "6.25";
 }
 
 void FormTest::eachAmountEditConvertsIntoItsPartner()

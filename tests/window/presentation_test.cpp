@@ -106,10 +106,22 @@ void PresentationTest::programTextShowsItsStart_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shownIn");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("mL at 3:1") << 3 << 1 << "leFuelLit" << "1" << "leOilML" << "333.333333333333";
-    QTest::newRow("US oz at 3:1") << 3 << 0 << "leFuelGal" << "1" << "leOilOz" << "42.6666666666667";
-    QTest::newRow("stored ratio 1000") << 1000 << 0 << "" << "" << "leRatio" << "1000";
-    QTest::newRow("stored ratio -500") << -500 << 0 << "" << "" << "leRatio" << "-500";
+    QTest::newRow("mL at 3:1") << 3 << 1 << "leFuelLit"
+                               << "1"
+                               << "leOilML"
+                               << "333.333333333333";
+    QTest::newRow("US oz at 3:1") << 3 << 0 << "leFuelGal"
+                                  << "1"
+                                  << "leOilOz"
+                                  << "42.6666666666667";
+    QTest::newRow("stored ratio 1000") << 1000 << 0 << ""
+                                       << ""
+                                       << "leRatio"
+                                       << "1000";
+    QTest::newRow("stored ratio -500") << -500 << 0 << ""
+                                       << ""
+                                       << "leRatio"
+                                       << "-500";
 }
 
 // After a program write into an edit without the focus, the cursor is at the
@@ -167,9 +179,12 @@ void PresentationTest::errorBoxShowsTheMessageAsPlainText_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bold tags") << "<b>1</b>" << "'<b>1</b>' is not a valid floating point value.";
-    QTest::newRow("entity") << "&amp;" << "'&amp;' is not a valid floating point value.";
-    QTest::newRow("link") << "<a href=\"x\">2</a>" << "'<a href=\"x\">2</a>' is not a valid floating point value.";
+    QTest::newRow("bold tags") << "<b>1</b>"
+                               << "'<b>1</b>' is not a valid floating point value.";
+    QTest::newRow("entity") << "&amp;"
+                            << "'&amp;' is not a valid floating point value.";
+    QTest::newRow("link") << "<a href=\"x\">2</a>"
+                          << "'<a href=\"x\">2</a>' is not a valid floating point value.";
 }
 
 // The error box the program uses: its label shows the message character for
