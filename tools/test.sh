@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test headless: the
-# Release, Debug and sanitizer (address + undefined) builds, each on a private
+# Installs what is needed, checks the sources' formatting, then builds and
+# runs every test headless: the Release, Debug and sanitizer (address + undefined) builds, each on a private
 # X display with a window manager; then the ARM64 build under qemu; then a
 # short pass of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
+echo "== format"
+bash tools/check-format.sh
 for preset in release debug asan; do
     echo "== $preset"
     cmake --preset "$preset"
