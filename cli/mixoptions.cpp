@@ -1,5 +1,6 @@
 #include "cli/mixoptions.h"
 
+#include "calculator/asciicase.h"
 #include "calculator/decimalseparator.h"
 #include "calculator/ratiotext.h"
 
@@ -175,9 +176,9 @@ MixOptions ParseMixOptions(const std::vector<std::string>& args)
         } else if (name == "--amounts") {
             options.amounts = value;
         } else if (name == "--format") {
-            if (EqualIgnoringCase(value, "text"))
+            if (EqualIgnoringAsciiCase(value, "text"))
                 options.format = ChartFormat::Text;
-            else if (EqualIgnoringCase(value, "csv"))
+            else if (EqualIgnoringAsciiCase(value, "csv"))
                 options.format = ChartFormat::Csv;
             else
                 throw UsageError("unknown chart format " + Quoted(value) + " (text or csv)");

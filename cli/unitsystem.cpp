@@ -1,10 +1,9 @@
 #include "cli/unitsystem.h"
 
+#include "calculator/asciicase.h"
 #include "calculator/conversion.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace brenvix::cli {
 namespace {
@@ -23,23 +22,16 @@ const std::array<UnitSystemInfo, 3> kUnitSystems = {{
 
 } // namespace
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 const UnitSystemInfo& Describe(UnitSystem units) { return kUnitSystems[static_cast<std::size_t>(units)]; }
 
 std::optional<UnitSystem> ParseUnitSystem(std::string_view name)
 {
     for (std::size_t i = 0; i < kUnitSystems.size(); ++i) {
-        if (EqualIgnoringCase(name, kUnitSystems[i].name))
+        if (EqualIgnoringAsciiCase(name, kUnitSystems[i].name))
             return static_cast<UnitSystem>(i);
     }
     // The name people use in the country of these units.
-    if (EqualIgnoringCase(name, "uk"))
+    if (EqualIgnoringAsciiCase(name, "uk"))
         return UnitSystem::Imperial;
     return std::nullopt;
 }

@@ -32,7 +32,4 @@ const UnitSystemInfo& Describe(UnitSystem units);
 // anything else.
 std::optional<UnitSystem> ParseUnitSystem(std::string_view name);
 
-// Whether `a` and `b` are the same ASCII text but for letter case.
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace brenvix::cli

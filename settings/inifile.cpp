@@ -1,5 +1,6 @@
 #include "settings/inifile.h"
 
+#include "calculator/asciicase.h"
 #include "settings/fileencoding.h"
 
 #include <cassert>
@@ -24,19 +25,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // One line of the text: [begin, contentEnd) is what is parsed, [contentEnd,
@@ -138,7 +126,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
         if (const auto name = SectionName(content)) {
             if (inSection)
                 break; // the first section of the name ends here
-            if (SameName(*name, section)) {
+            if (EqualIgnoringAsciiCase(*name, section)) {
                 inSection = found.sectionFound = true;
                 found.insertAt = line.end;
                 found.insertAtUnterminated = line.end == line.contentEnd;
@@ -148,7 +136,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
         if (!inSection)
             continue;
         if (const auto parsed = ParseKeyLine(text, line)) {
-            if (SameName(parsed->key, key)) {
+            if (EqualIgnoringAsciiCase(parsed->key, key)) {
                 found.key = parsed;
                 return found;
             }
