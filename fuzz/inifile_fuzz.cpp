@@ -30,6 +30,7 @@
 //   taking our lines out gives back the old text byte for byte.
 // - Either way the value reads back as written, and the integers of the
 //   close read back through the ratio rules as the integers written.
+#include "calculator/asciicase.h"
 #include "calculator/ratiotext.h"
 #include "settings/fileencoding.h"
 #include "settings/inifile.h"
@@ -43,6 +44,8 @@
 
 namespace {
 
+using brenvix::EqualIgnoringAsciiCase;
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void Require(bool ok)
@@ -52,19 +55,6 @@ void Require(bool ok)
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -122,7 +112,7 @@ void CheckValueReplaced(std::string_view before, std::string_view after, std::st
 {
     const std::size_t equals = before.find('=');
     Require(equals != std::string_view::npos);
-    Require(SameName(Trim(before.substr(0, equals)), key));
+    Require(EqualIgnoringAsciiCase(Trim(before.substr(0, equals)), key));
     // The line ending ("\n", "\r\n" or "\r") is not part of the value's line.
     std::string_view content = before;
     if (content.ends_with('\n'))
@@ -346,9 +336,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (extraEntry && brenvix::IsWritableIniEntry(names[0], names[1], names[2])) {
         step(names[0], names[1], names[2]);
         // The close's values survive an edit of any other entry.
-        if (!SameName(names[0], "Defaults") || !SameName(names[1], "Measure"))
+        if (!EqualIgnoringAsciiCase(names[0], "Defaults") || !EqualIgnoringAsciiCase(names[1], "Measure"))
             Require(brenvix::ReadIniValue(text, "Defaults", "Measure") == measureText);
-        if (!SameName(names[0], "Defaults") || !SameName(names[1], "Ratio"))
+        if (!EqualIgnoringAsciiCase(names[0], "Defaults") || !EqualIgnoringAsciiCase(names[1], "Ratio"))
             Require(brenvix::ReadIniValue(text, "Defaults", "Ratio") == ratioText);
     }
     return 0;

@@ -25,11 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 expect_eq() { # expected actual what
     [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
 }
@@ -76,20 +72,6 @@ type_text() { # window text
     xdotool windowactivate --sync "$1" 2>/dev/null
     xdotool type --delay 60 "$2"
     sleep 0.2
-}
-
-# Waits up to 5 s for process $1 to end and sets $code to its exit code, or
-# to "running". Not in a subshell: only this shell can collect its children.
-wait_exit() {
-    code=running
-    for _ in $(seq 50); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            code=$?
-            return
-        fi
-        sleep 0.1
-    done
 }
 
 # The ratio field's text, read through the clipboard: from the first focus

@@ -35,11 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 
 socket=wl-brenvix
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
@@ -81,15 +77,7 @@ grep -q 'xdg_toplevel@[0-9]*\.set_title("Brenvix")' "$scratch/app.log" || fail "
 sleep 1
 if kill -0 "$app_pid" 2>/dev/null; then
     kill -TERM "$app_pid"
-    code=running
-    for _ in $(seq 50); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid"
-            code=$?
-            break
-        fi
-        sleep 0.1
-    done
+    wait_exit "$app_pid"
     [ "$code" = 0 ] || fail "exit code on SIGTERM: $code"
     [ "$code" = running ] || app_pid=
 else

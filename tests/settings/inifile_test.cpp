@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 
 #include "settings/fileencoding.h"
+#include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace brenvix {
 namespace {
+
+using testing::Utf16File;
 
 struct FindCase {
     const char* what;
@@ -123,20 +126,6 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         EXPECT_EQ(c.expected, edited);
         EXPECT_EQ(c.value, ReadIniValue(edited, "Defaults", c.key));
     }
-}
-
-// The file bytes of `text` in UTF-16 of the given byte order, behind its byte
-// order mark.
-std::string Utf16File(std::u16string_view text, bool bigEndian)
-{
-    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        file += bigEndian ? high : low;
-        file += bigEndian ? low : high;
-    }
-    return file;
 }
 
 struct Utf16EditCase {

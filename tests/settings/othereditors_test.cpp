@@ -17,20 +17,9 @@ namespace {
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
+using testing::Utf16File;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
-
-std::string Utf16File(std::u16string_view text, bool bigEndian)
-{
-    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        file += bigEndian ? high : low;
-        file += bigEndian ? low : high;
-    }
-    return file;
-}
 
 class OtherEditorsFile : public ::testing::Test {
 protected:

@@ -69,6 +69,18 @@ std::vector<std::string> ListDir(const std::string& directory)
     return names;
 }
 
+std::string Utf16File(std::u16string_view text, bool bigEndian)
+{
+    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? high : low;
+        file += bigEndian ? low : high;
+    }
+    return file;
+}
+
 int SetImmutable(const std::string& path, bool immutable)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvix::testing {
@@ -33,6 +34,10 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // The names in `directory`, sorted.
 std::vector<std::string> ListDir(const std::string& directory);
+
+// The file bytes of `text` in UTF-16 of the given byte order, behind its byte
+// order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian);
 
 // Sets or clears the immutable attribute; returns the errno of a refusal, 0 on
 // success.

@@ -468,18 +468,6 @@ void FocusTest::windowIsCentredAndFixed()
     QCOMPARE(m_form->size(), QSize(258, 125) * m_form->LayoutScale());
 }
 
-int main(int argc, char** argv)
-{
-    // Activation and focus need a real X server with a window manager; this
-    // test is run on a private one and never on the user's own display.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("SKIP: no X display; run through tests/window/on-private-display.sh");
-        return qEnvironmentVariableIsEmpty("CI") ? 77 : 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    FocusTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunOnPrivateDisplay<FocusTest>(argc, argv); }
 
 #include "focus_test.moc"

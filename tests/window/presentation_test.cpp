@@ -218,16 +218,6 @@ void PresentationTest::errorBoxShowsTheMessageAsPlainText()
     QCOMPARE(m_form->leFuelGal->text(), pasted);
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("SKIP: no X display; run through tests/window/on-private-display.sh");
-        return qEnvironmentVariableIsEmpty("CI") ? 77 : 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    PresentationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunOnPrivateDisplay<PresentationTest>(argc, argv); }
 
 #include "presentation_test.moc"

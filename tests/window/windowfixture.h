@@ -8,7 +8,9 @@
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <cstdint>
@@ -60,4 +62,21 @@ inline void StopCapturing()
 {
     brenvix::SetErrorReporter(nullptr);
     brenvix::SetWebOpener(nullptr);
+}
+
+// The main of a test that needs a real X server with a window manager
+// (activation, focus, frames). It runs on a private one
+// (tests/window/on-private-display.sh) and never on the user's own display:
+// without one it skips, or fails under CI.
+template <class Test>
+int RunOnPrivateDisplay(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::puts("SKIP: no X display; run through tests/window/on-private-display.sh");
+        return qEnvironmentVariableIsEmpty("CI") ? 77 : 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
 }
