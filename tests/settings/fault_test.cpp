@@ -192,6 +192,9 @@ const std::set<std::string> kFileCalls = {"openat", "read",      "write",      "
                                           "fchmod", "fchown",    "lstat",      "fstat",    "stat",  "newfstatat",
                                           "statx",  "faccessat", "faccessat2", "readlink", "unlink"};
 const char* const kErrors[] = {"EIO", "ENOSPC", "EACCES"};
+// A write that accepts no byte at all (retval=0 for a write) must fail like
+// an error: retried, it would return 0 for ever.
+const std::string kNoByteWritten = "retval=0";
 
 // Where a run's trace puts the call that the fault hit, counted from the
 // "begin" mark, or npos when it cannot tell.
@@ -242,7 +245,8 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
     const std::string before[2] = {"old", "mid"};
     const std::string after[2] = {"mid", "new"};
 
-    std::vector<std::vector<std::string>> table = {{"write", "system call", "SIGKILL", "EIO", "ENOSPC", "EACCES"}};
+    std::vector<std::vector<std::string>> table = {
+        {"write", "system call", "SIGKILL", "EIO", "ENOSPC", "EACCES", "0 bytes"}};
     int kills = 0, leftovers = 0, injections = 0, tolerated = 0;
     // A kill before the "end" mark is a kill after the last call of the writes.
     for (std::size_t i = begin + 1; i <= end; ++i) {
@@ -265,21 +269,24 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
         row.push_back(dir.State() + (dir.Strays().empty() ? "" : "+tmp"));
 
         if (i == end || i == between || kFileCalls.count(call.name) == 0) {
-            row.insert(row.end(), {"-", "-", "-"});
+            row.insert(row.end(), {"-", "-", "-", "-"});
             table.push_back(row);
             continue;
         }
-        for (const char* error : kErrors) {
+        std::vector<std::string> faults(std::begin(kErrors), std::end(kErrors));
+        if (call.name == "write")
+            faults.push_back(kNoByteWritten);
+        for (const std::string& error : faults) {
             SCOPED_TRACE(error);
             dir.Reset();
-            const ProcessEnd failed =
-                RunUnderStrace(traceFile, call.name + ":error=" + error + when, CloseCommand(path));
+            const std::string injection = error == kNoByteWritten ? error : "error=" + error;
+            const ProcessEnd failed = RunUnderStrace(traceFile, call.name + ":" + injection + when, CloseCommand(path));
             ++injections;
             EXPECT_EQ(i - begin, HitPosition(traceFile, true)) << "the error landed elsewhere";
             // A directory that may not be read cannot be synced, and the
             // store lets that pass: the rename is done, there is nothing
             // left to report.
-            if (described[i] == "openat directory" && std::string(error) == "EACCES") {
+            if (described[i] == "openat directory" && error == "EACCES") {
                 ++tolerated;
                 EXPECT_TRUE(failed.exited && failed.code == 0 && failed.output == "ok\n") << failed.Describe();
                 EXPECT_EQ("new", dir.State());
@@ -292,6 +299,8 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
             }
             EXPECT_EQ(std::vector<std::string>(), dir.Strays());
         }
+        if (call.name != "write")
+            row.push_back("-");
         table.push_back(row);
     }
     PrintTable(std::string(scenario.name) + ": " + std::to_string(kills) + " kill points (" +
