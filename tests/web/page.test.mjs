@@ -217,6 +217,29 @@ test('an amount that is not a number opens the error dialog; closing it returns 
   });
 });
 
+test('a key handled before the dialog\'s close event still moves the focus on', async () => {
+  await withPage({}, async (page) => {
+    await typeInto(page, 'US GAL.', '2');
+    await page.keyboard.type(','); // the separator is "." here
+    await until(() => errorBox(page).isVisible(), 'the error dialog');
+    // Escape closes the dialog at once, but its close event is queued; on a
+    // busy machine the next Tab can be handled first. Closing and moving the
+    // focus in one task gives that order every time.
+    const usOz = await field(page, 'US OZ.').elementHandle();
+    await page.evaluate((oz) => {
+      document.getElementById('errorBox').close();
+      oz.focus();
+    }, usOz);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50))); // the close event
+    assert.equal(await focusedName(page), 'US OZ.');
+    // US GAL. was left and US OZ. entered, which emptied the pair.
+    assert.equal(await field(page, 'US GAL.').inputValue(), '');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '');
+    await page.keyboard.type('5.12');
+    assert.equal(await field(page, 'US GAL.').inputValue(), '1.28');
+  });
+});
+
 test('arithmetic errors show their messages', async () => {
   await withPage({}, async (page) => {
     await commitRatio(page, '0');
@@ -225,12 +248,18 @@ test('arithmetic errors show their messages', async () => {
       ['0', 'Invalid floating point operation.'],
     ];
     for (const [text, message] of cases) {
+      // Each case starts from an emptied field: entering it again empties it.
       await field(page, 'US GAL.').click();
+      assert.equal(await focusedName(page), 'US GAL.');
+      assert.equal(await field(page, 'US GAL.').inputValue(), '');
       await page.keyboard.type(text);
       await until(() => errorBox(page).isVisible(), 'the error dialog');
+      assert.equal(await field(page, 'US GAL.').inputValue(), text);
       assert.equal(await errorBox(page).locator('p').textContent(), message);
       await page.keyboard.press('Escape');
+      await until(async () => !(await errorBox(page).isVisible()), 'the dialog to close');
       await page.keyboard.press('Tab');
+      await until(async () => (await focusedName(page)) !== 'US GAL.', 'the focus to leave US GAL.');
     }
     // At 0 the oil gives 0 fuel, without error.
     await field(page, 'US OZ.').click();

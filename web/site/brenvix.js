@@ -26,9 +26,7 @@
   let core = null;
   // The field whose enter handler has run and whose exit handler has not.
   let entered = -1;
-  // While the error dialog is open, and while it hands the focus back, no
-  // field is entered or left.
-  let boxOpen = false;
+  // The field that had the focus when the error dialog opened.
   let boxField = null;
   let pendingError = null;
   let audio = null;
@@ -61,7 +59,6 @@
   // --- the error dialog -------------------------------------------------
 
   function showError(message) {
-    boxOpen = true;
     boxField = document.activeElement;
     errorText.textContent = message;
     errorBox.showModal();
@@ -69,13 +66,21 @@
 
   errorOk.addEventListener('click', () => errorBox.close());
   errorBox.addEventListener('close', () => {
-    // The browser gives the focus back to the field before this runs; make
-    // sure of it, then let the fields see focus changes again.
-    if (boxField && document.activeElement !== boxField && typeof boxField.focus === 'function')
+    // The browser gives the focus back to the field as the dialog closes;
+    // this event comes later, after a quick Tab may have moved it on. Only a
+    // focus that went nowhere is put back.
+    const lost = document.activeElement === null || document.activeElement === document.body;
+    if (boxField && lost && typeof boxField.focus === 'function')
       boxField.focus();
     boxField = null;
-    boxOpen = false;
   });
+
+  // While the error dialog is open no field is entered or left. Read from
+  // the dialog itself, which is closed the moment Escape or OK closes it:
+  // its close event may come after the next key.
+  function boxOpen() {
+    return errorBox.open;
+  }
 
   // --- the tone of a rejected ratio ---------------------------------------
 
@@ -150,7 +155,7 @@
   // --- the fields' events ---------------------------------------------------
 
   function enter(index) {
-    if (boxOpen || entered === index)
+    if (boxOpen() || entered === index)
       return;
     if (entered >= 0)
       leave(entered);
@@ -172,7 +177,7 @@
       field.addEventListener('blur', () => {
         // The page losing the focus (another tab or program, the error
         // dialog) is no exit: the field has it again when the page returns.
-        if (boxOpen || !document.hasFocus() || entered !== index)
+        if (boxOpen() || !document.hasFocus() || entered !== index)
           return;
         leave(index);
       });
