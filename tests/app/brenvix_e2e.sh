@@ -74,6 +74,13 @@ type_text() { # window text
     sleep 0.2
 }
 
+# Closes the window with Alt+F4 and expects the program to end with 0.
+close_window() { # [what]
+    keys "$wid" alt+F4
+    wait_exit "$pid"
+    expect_eq 0 "$code" "${1:-exit code}"
+}
+
 # The ratio field's text, read through the clipboard: from the first focus
 # (the selected unit item), Tab selects the ratio field's whole text.
 ratio_text() { # window
@@ -127,18 +134,14 @@ start "$dir"
 expect_eq "Brenvix" "$(xdotool getwindowname "$wid")" "caption"
 expect_eq "32" "$(ratio_text "$wid")" "ratio field"
 expect_eq "(none)" "$(ini "$dir")" "settings file before close"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 expect_eq "$(three_lines 0 32)" "$(ini "$dir")" "settings file after close"
 
 echo "== the focus starts on the selected unit item"
 dir=$(new_dir)
 start "$dir"
 keys "$wid" Down # from "US Standard", Down selects "Metric"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 expect_eq "$(three_lines 1 32)" "$(ini "$dir")" "Down from US Standard selects Metric"
 
 echo "== stored values"
@@ -147,9 +150,7 @@ while read -r measure ratio saved_measure; do
     three_lines "$measure" "$ratio" >"$dir/brenvix.INI"
     start "$dir" || continue
     expect_eq "$ratio" "$(ratio_text "$wid")" "ratio field for stored Ratio=$ratio"
-    keys "$wid" alt+F4
-    wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+    close_window
     expect_eq "$(three_lines "$saved_measure" "$ratio")" "$(ini "$dir")" "stored Measure=$measure Ratio=$ratio"
 done <<'CASES'
 1 40 1
@@ -164,17 +165,13 @@ dir=$(new_dir)
 start "$dir"
 keys "$wid" Tab
 type_text "$wid" "40"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 expect_eq "$(three_lines 0 32)" "$(ini "$dir")" "unconfirmed ratio"
 start "$dir"
 keys "$wid" Tab
 type_text "$wid" "40"
 keys "$wid" Tab
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 expect_eq "$(three_lines 0 40)" "$(ini "$dir")" "confirmed ratio"
 
 echo "== a read-only settings file: the error, the window stays, then a save"
@@ -191,9 +188,7 @@ expect_eq running "$(kill -0 "$pid" 2>/dev/null && echo running)" "still running
 expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone"
 expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged"
 chmod 0644 "$dir/brenvix.INI"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code once writable"
+close_window "exit code once writable"
 expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
 
 echo "== a settings file that cannot be written: close without saving"
@@ -266,9 +261,7 @@ while read -r measure ratio tabs typed other expected; do
     keys "$wid" ${tabs//_/ }
     type_text "$wid" "$typed"
     expect_eq "$expected" "$(field_heard "$pid" "$other")" "at $ratio:1, $typed typed shows in $other"
-    keys "$wid" alt+F4
-    wait_exit "$pid"
-    expect_eq 0 "$code" "exit code"
+    close_window
 done <<'CASES'
 0 50 Tab_Tab 2 US_OZ. 5.12
 0 50 Tab_Tab_Tab 2.56 US_GAL. 1
@@ -293,9 +286,7 @@ expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone after OK"
 expect_eq "text|US GAL.|focused|x|1" "$(accessible_tree "$pid" | grep '^text|US GAL\.|')" "the focus back in the field"
 keys "$wid" BackSpace 2
 expect_eq "5.12" "$(field_heard "$pid" US_OZ.)" "the field converts again"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 
 echo "== pasted markup is shown as it was pasted"
 dir=$(new_dir)
@@ -313,9 +304,7 @@ expect_eq "alert|Brenvix|active|| label|'<b>1</b>' is not a valid floating point
     "$(box_heard "$pid")" "error box as a screen reader hears it"
 keys "$(windows_of "$pid" | tail -n 1)" Escape
 expect_eq 1 "$(windows_of "$pid" | wc -l)" "Escape closes the box"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 
 echo "== the unit items are radio buttons to a screen reader"
 dir=$(new_dir)
@@ -326,9 +315,7 @@ keys "$wid" Down
 expect_eq "radio button|US Standard||| radio button|Metric|checked,focused|| " \
     "$(accessible_tree "$pid" | grep '^radio button|' | tr '\n' ' ')" "Metric selected by Down"
 expect_eq "" "$(accessible_tree "$pid" | grep '^check box|')" "no check boxes"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
+close_window
 
 echo "== long program texts show their start"
 dir=$(new_dir)
@@ -364,9 +351,7 @@ for dismiss in Escape alt+F4; do
     expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged after $dismiss"
 done
 chmod 0644 "$dir/brenvix.INI"
-keys "$wid" alt+F4
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code once writable"
+close_window "exit code once writable"
 expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
 
 if [ "$failures" -gt 0 ]; then
