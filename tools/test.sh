@@ -25,7 +25,7 @@ ctest --preset aarch64
 # WebAssembly companion against the native one built above.
 echo "== web"
 bash tools/web.sh test
-# A short bounded fuzz pass (about a minute of fuzzing); the README says how
+# A short bounded fuzz pass (about a minute of fuzzing); docs/hardening.md says how
 # to fuzz for long.
 echo "== fuzz"
 RUNS="${FUZZ_RUNS:-500000}" bash tools/fuzz.sh

@@ -1,4 +1,4 @@
-// Saves the README's pictures of the page: docs/web-phone.png (360 CSS px
+// Saves docs/web.md's pictures of the page: docs/web-phone.png (360 CSS px
 // wide, as a phone shows it) and docs/web-desktop.png, each at 50:1 with
 // 2 US gallons typed. Run: bash tools/web.sh screenshots
 import path from 'node:path';
