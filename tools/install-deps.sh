@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that Brenvix needs.
+#   bash tools/install-deps.sh run    building and running the window only
+#   bash tools/install-deps.sh test   that, and every tool the tests, fuzzers,
+#                                     benchmarks and other targets use (the default)
 # Uses apt-get as root, sudo otherwise; installs nothing that is already there.
 set -euo pipefail
 
+set_name=${1:-test}
+case "$set_name" in
+run | test) ;;
+*)
+    echo "usage: bash tools/install-deps.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
 packages=(
-    # build, and the formatting check of the sources
-    g++ cmake ninja-build pkg-config clang-format-14
-    # the window
+    # the build
+    g++ cmake ninja-build pkg-config
+    # the window, and the font its layout is drawn for
     qt6-base-dev libgl-dev fonts-dejavu-core
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
-    # the locale sources, to compile a "," locale for the separator tests
-    locales
-    # a private display for the window tests
-    xvfb xauth openbox xdotool xclip x11-utils
-    # settings-file fault tests: strace for fault injection, chattr, setpriv
-    strace e2fsprogs util-linux
-    # the libFuzzer targets: clang 14 and its fuzzer and sanitizer runtimes
-    clang-14 libclang-rt-14-dev
-    # packaging tests: the desktop entry and AppStream metainfo validators
-    desktop-file-utils appstream
-    # the native Wayland window (Qt's plugin) and a headless compositor to test it
-    qt6-wayland weston
-    # reading the window as a screen reader does: the accessibility bus over
-    # a private D-Bus session, and Python's AT-SPI bindings
-    at-spi2-core dbus-daemon python3-pyatspi
-    # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
-    g++-aarch64-linux-gnu qemu-user googletest
-    # Brenvix in the browser: emscripten (with acorn for its optimiser),
-    # Node for the companion and the tests, chromium for the browser tests
-    emscripten node-acorn nodejs chromium
 )
-# npm installs playwright-core for the browser tests; a Node from another
-# packager brings its own npm and conflicts with Debian's package.
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+if [ "$set_name" = test ]; then
+    packages+=(
+        # the formatting check of the sources
+        clang-format-14
+        # tests and benchmarks
+        libgtest-dev libgmock-dev libbenchmark-dev
+        # the locale sources, to compile a "," locale for the separator tests
+        locales
+        # a private display for the window tests
+        xvfb xauth openbox xdotool xclip x11-utils
+        # settings-file fault tests: strace for fault injection, chattr, setpriv
+        strace e2fsprogs util-linux
+        # the libFuzzer targets: clang 14 and its fuzzer and sanitizer runtimes
+        clang-14 libclang-rt-14-dev
+        # packaging tests: the desktop entry and AppStream metainfo validators
+        desktop-file-utils appstream
+        # the native Wayland window (Qt's plugin) and a headless compositor to test it
+        qt6-wayland weston
+        # reading the window as a screen reader does: the accessibility bus over
+        # a private D-Bus session, and Python's AT-SPI bindings
+        at-spi2-core dbus-daemon python3-pyatspi
+        # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
+        g++-aarch64-linux-gnu qemu-user googletest
+        # Brenvix in the browser: emscripten (with acorn for its optimiser),
+        # Node for the companion and the tests, chromium for the browser tests
+        emscripten node-acorn nodejs chromium
+    )
+    # npm installs playwright-core for the browser tests; a Node from another
+    # packager brings its own npm and conflicts with Debian's package.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
