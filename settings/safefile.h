@@ -2,6 +2,9 @@
 
 // Reading a small text file without ever blocking, and rewriting it so that it
 // holds either its old or its new content at every moment, whatever fails.
+// One implementation per system: safefile_posix.cpp and safefile_win32.cpp.
+// Paths are UTF-8; on Windows they become UTF-16 at the system call
+// (calculator/widetext.h), so any name the system allows works.
 
 #include <functional>
 #include <optional>
@@ -43,6 +46,17 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 //   EACCES, EPERM for an immutable file, EROFS);
 // - an existing file that cannot be read (its content must be kept).
 // A new file gets the mode 0666 less the umask.
+//
+// On Windows the file is read with every sharing mode (another program may go
+// on using it); the new content goes to a temporary file in the same folder,
+// is flushed (FlushFileBuffers) and closed, and then replaces the file
+// through MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// Refused there without touching anything, besides the empty path and a
+// folder or device at the path: a file with the read-only attribute
+// (EACCES: MoveFileExW would replace it) and a file the user may not open for
+// writing. A missing folder gives ENOENT, access denied EACCES, a sharing
+// violation EBUSY; other Windows errors keep their system code. A failure at
+// any step removes the temporary file and leaves the old one byte for byte.
 //
 // Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
 [[nodiscard]] std::error_code

@@ -43,7 +43,7 @@ TEST(RunningExecutablePath, NamesThisTestProgram)
 {
     const std::filesystem::path path = RunningExecutablePath();
     EXPECT_TRUE(path.is_absolute()) << path;
-    EXPECT_EQ("settings_tests", path.filename().string());
+    EXPECT_EQ("settings_tests", path.stem().string()); // "settings_tests.exe" on Windows
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     EXPECT_EQ((path.parent_path() / "settings_tests.INI").string(), SettingsFilePath(path.string()));
 }

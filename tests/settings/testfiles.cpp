@@ -8,18 +8,41 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <signal.h>
-#include <sys/ioctl.h>
+#ifdef _WIN32
+#include <random>
+#else
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace brenvix::testing {
 
+#ifdef _WIN32
+ScratchDir::ScratchDir()
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = fs::temp_directory_path() / ("brenvix-settings-" + std::to_string(random()));
+        if (fs::create_directory(path)) {
+            m_path = path;
+            return;
+        }
+    }
+    throw std::runtime_error("no scratch directory could be made");
+}
+
+ScratchDir::~ScratchDir()
+{
+    // A read-only file would stop the removal.
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(m_path, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(m_path, ignored);
+}
+#else
 ScratchDir::ScratchDir()
 {
     std::string pattern = (fs::temp_directory_path() / "brenvix-settings-XXXXXX").string();
@@ -41,6 +64,7 @@ ScratchDir::~ScratchDir()
     }
     fs::remove_all(m_path, ignored);
 }
+#endif
 
 std::string ReadFile(const std::string& path)
 {
@@ -60,7 +84,7 @@ void WriteFile(const std::string& path, const std::string& content)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::string> ListDir(const std::string& directory)
+std::vector<std::string> ListDir(const fs::path& directory)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory))
@@ -79,72 +103,6 @@ std::string Utf16File(std::u16string_view text, bool bigEndian)
         file += bigEndian ? low : high;
     }
     return file;
-}
-
-int SetImmutable(const std::string& path, bool immutable)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno;
-    int flags = 0;
-    int error = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-        error = errno;
-    } else {
-        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
-            error = errno;
-    }
-    ::close(fd);
-    return error;
-}
-
-std::string RunInChild(const std::function<std::string()>& body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "fork failed";
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(30);
-        std::string result;
-        try {
-            result = body();
-        } catch (const std::exception& e) {
-            result = std::string("unexpected exception: ") + e.what();
-        } catch (...) {
-            result = "unexpected exception";
-        }
-        std::size_t written = 0;
-        while (written < result.size()) {
-            const ssize_t n = ::write(channel[1], result.data() + written, result.size() - written);
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status))
-        return result + "child died by signal " + std::to_string(WTERMSIG(status));
-    return result;
 }
 
 std::string Check(bool ok, const std::string& what) { return ok ? std::string() : what + "; "; }

@@ -33,7 +33,7 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // The names in `directory`, sorted.
-std::vector<std::string> ListDir(const std::string& directory);
+std::vector<std::string> ListDir(const std::filesystem::path& directory);
 
 // The file bytes of `text` in UTF-16 of the given byte order, behind its byte
 // order mark.

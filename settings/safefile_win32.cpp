@@ -1,0 +1,253 @@
+#include "settings/safefile.h"
+
+#include "calculator/widetext.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include <windows.h>
+
+namespace brenvix {
+namespace {
+
+// The reasons that the callers and the POSIX layer name alike become the
+// portable codes; any other stays a Windows code.
+std::error_code LastError()
+{
+    const DWORD error = ::GetLastError();
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+        return std::make_error_code(std::errc::permission_denied);
+    case ERROR_WRITE_PROTECT:
+        return std::make_error_code(std::errc::read_only_file_system);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return std::make_error_code(std::errc::device_or_resource_busy);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::make_error_code(std::errc::no_space_on_device);
+    default:
+        return {static_cast<int>(error), std::system_category()};
+    }
+}
+std::error_code Error(std::errc e) { return std::make_error_code(e); }
+
+// A handle closed on every path out; Close() reports what CloseHandle says.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle()
+    {
+        if (IsOpen())
+            ::CloseHandle(m_handle);
+    }
+
+    void Adopt(HANDLE handle) { m_handle = handle; }
+    HANDLE Get() const { return m_handle; }
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+    std::error_code Close()
+    {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) ? std::error_code() : LastError();
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// Other programs may go on reading, writing, renaming or deleting the file
+// while it is open here: the settings file is never locked against an editor.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE OpenExisting(const std::wstring& path, DWORD access)
+{
+    return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::error_code ReadAll(HANDLE file, std::string& content)
+{
+    char buffer[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &n, nullptr))
+            return LastError();
+        if (n == 0)
+            return {};
+        content.append(buffer, n);
+    }
+}
+
+std::error_code WriteAllTo(HANDLE file, std::string_view data)
+{
+    while (!data.empty()) {
+        const DWORD chunk = data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
+        DWORD n = 0;
+        if (!::WriteFile(file, data.data(), chunk, &n, nullptr))
+            return LastError();
+        if (n == 0)
+            return Error(std::errc::io_error);
+        data.remove_prefix(n);
+    }
+    return {};
+}
+
+std::wstring RandomSuffix()
+{
+    static std::atomic<std::uint64_t> counter = 0;
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^
+                      (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
+    // splitmix64 finaliser: spreads the bits of the mixed inputs.
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+    std::wstring suffix;
+    for (int i = 0; i < 8; ++i, x /= 36)
+        suffix += kDigits[x % 36];
+    return suffix;
+}
+
+// The file a path names, through a symbolic link when there is one: the link
+// stays, its target is replaced. Only a link needs the lookup, which gives the
+// long "\\?\" form of the path.
+std::error_code ResolveLink(const std::wstring& path, DWORD attributes, std::wstring& target)
+{
+    target = path;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return {};
+    FileHandle file(OpenExisting(path, 0));
+    if (!file.IsOpen())
+        return LastError();
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return LastError();
+        if (n < final.size()) {
+            final.resize(n);
+            target = final;
+            return {};
+        }
+        final.resize(n);
+    }
+}
+
+// The state of the file about to be replaced.
+struct OldFile {
+    bool exists = false;
+    DWORD attributes = 0;
+    std::string content;
+};
+
+std::error_code ReadOldFile(const std::wstring& target, OldFile& old)
+{
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        // A missing folder is a failure: only the file itself may be new.
+        return error == ERROR_FILE_NOT_FOUND ? std::error_code() : LastError();
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Error(std::errc::is_a_directory);
+    // MoveFileExW replaces a read-only file without a word, so the attribute
+    // the user set is honoured here.
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return Error(std::errc::permission_denied);
+    // Opened for writing too, to learn now whether the user may change it.
+    FileHandle file(OpenExisting(target, GENERIC_READ | GENERIC_WRITE));
+    if (!file.IsOpen())
+        return LastError();
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return Error(std::errc::invalid_argument);
+    old.exists = true;
+    old.attributes = attributes;
+    if (const std::error_code error = ReadAll(file.Get(), old.content))
+        return error;
+    return file.Close();
+}
+
+// Creates a new temporary file beside `target`: "<name>.tmp-<random>", the
+// name cut so that the whole stays within the usual 255-character limit. It
+// takes the attributes of the old file that describe it (hidden, say).
+std::error_code CreateTemporary(const std::wstring& target, DWORD attributes, std::wstring& temporary, FileHandle& file)
+{
+    const std::size_t separator = target.find_last_of(L"\\/:");
+    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+    const std::wstring name = target.substr(nameStart).substr(0, 200);
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target.substr(0, nameStart) + name + L".tmp-" + RandomSuffix();
+        const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.Adopt(handle);
+            return {};
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return LastError();
+    }
+    return Error(std::errc::file_exists);
+}
+
+} // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
+    // fails here; a device or a pipe is refused by its type.
+    FileHandle file(OpenExisting(ToWide(path), GENERIC_READ));
+    if (!file.IsOpen() || ::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return std::nullopt;
+    std::string content;
+    if (ReadAll(file.Get(), content))
+        return std::nullopt;
+    return content;
+}
+
+std::error_code ReplaceFileContent(const std::string& path,
+                                   const std::function<std::optional<std::string>(const std::string&)>& edit)
+{
+    if (path.empty()) // would put the temporary file in the current folder
+        return Error(std::errc::no_such_file_or_directory);
+    const std::wstring widePath = ToWide(path);
+    std::wstring target;
+    if (const std::error_code error = ResolveLink(widePath, ::GetFileAttributesW(widePath.c_str()), target))
+        return error;
+    OldFile old;
+    if (const std::error_code error = ReadOldFile(target, old))
+        return error;
+    const std::optional<std::string> content = edit(old.content);
+    if (!content)
+        return Error(std::errc::illegal_byte_sequence);
+
+    std::wstring temporary;
+    FileHandle file;
+    if (const std::error_code error = CreateTemporary(target, old.attributes, temporary, file))
+        return error;
+    std::error_code error = WriteAllTo(file.Get(), *content);
+    if (!error && !::FlushFileBuffers(file.Get()))
+        error = LastError();
+    if (const std::error_code closed = file.Close(); !error)
+        error = closed;
+    if (!error && !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = LastError();
+    if (error)
+        ::DeleteFileW(temporary.c_str());
+    return error;
+}
+
+} // namespace brenvix
