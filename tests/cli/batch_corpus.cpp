@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 const char* const kFields[] = {"fuel-gal", "oil-oz", "fuel-l", "oil-ml"};
@@ -198,6 +203,9 @@ int main(int argc, char** argv)
                 .append(corpus.Amount());
         out += '\n';
     }
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY); // the same bytes as on Linux, no CR added
+#endif
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::ferror(stdout) ? 1 : 0;
 }

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
+#endif
 
 namespace brenvix::cli {
 namespace {
@@ -300,7 +303,7 @@ TEST_F(BatchLocale, NumbersUseAPointWhateverTheLocale)
                               "error\tEConvertError\t'2,5' is not a valid floating point value\n";
     const char* const comma = "error\tEConvertError\t'2.5' is not a valid floating point value\n"
                               "ok\t6,4\n";
-    setenv("LC_ALL", "C", 1);
+    UsePoint();
     EXPECT_EQ(point, RunMix({"--batch"}, input).out);
     BRENVIX_USE_COMMA_LOCALE_OR_SKIP();
     EXPECT_EQ(point, RunMix({"--batch"}, input).out);
@@ -324,6 +327,10 @@ TEST(Batch, ALongLineWithinTheLimitSpansReads)
     EXPECT_EQ("ok\t2.56\nok\t0.390625\n", RunMix({"--batch"}, input).out);
 }
 
+// These two need poll() and /dev/full, which Windows has not; the batch's
+// streams on Windows are tested with the real program
+// (tests/cli/windows_streams_test.sh).
+#ifndef _WIN32
 // A program that writes one line and waits for its answer must get it while
 // the input is still open.
 TEST(Batch, AnswersBeforeWaitingForMoreInput)
@@ -374,6 +381,7 @@ TEST(Batch, AWriteFailureIsReported)
     close(input[0]);
     close(full);
 }
+#endif
 
 } // namespace
 } // namespace brenvix::cli

@@ -278,7 +278,7 @@ TEST_F(AmountListLocale, IsReadOneWayOrRefused)
             column += record[0] == "fuel" ? "" : record[0] + "|";
         return column;
     };
-    setenv("LC_ALL", "C", 1);
+    UsePoint();
     for (const auto& c : cases) {
         EXPECT_EQ(c.point, fuelColumn({}, c.list, '.')) << c.list;
         EXPECT_EQ(c.comma, fuelColumn({"--separator", ","}, c.list, ',')) << c.list;

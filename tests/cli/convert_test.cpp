@@ -113,7 +113,7 @@ using LocaleSeparator = LocaleEnv;
 
 TEST_F(LocaleSeparator, IsTheDefaultAndGivesWayToTheOption)
 {
-    setenv("LC_ALL", "C", 1);
+    UsePoint();
     EXPECT_EQ("6.4\n", RunMix({"--ratio", "50", "--fuel", "2.5"}).out);
     EXPECT_EQ("6,4\n", RunMix({"--ratio", "50", "--fuel", "2,5", "--separator", ","}).out);
 
