@@ -47,6 +47,11 @@ if [ "$set_name" = test ]; then
         # Brenvix in the browser: emscripten (with acorn for its optimiser),
         # Node for the companion and the tests, chromium for the browser tests
         emscripten node-acorn nodejs chromium
+        # Brenvix for Windows: the mingw-w64 cross compiler (posix threads) and
+        # wine to run its programs and tests; wine64 is the 64-bit loader that
+        # the wine command needs for 64-bit programs, fonts-wine the fonts a
+        # window's text needs (only recommended, and recommends stay out)
+        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
     )
     # npm installs playwright-core for the browser tests; a Node from another
     # packager brings its own npm and conflicts with Debian's package.

@@ -2,7 +2,7 @@
 # Installs what is needed, checks the sources' formatting, then builds and
 # runs every test headless: the Release, Debug and sanitizer (address + undefined) builds, each on a private
 # X display with a window manager; then the ARM64 build under qemu; then a
-# short pass of every fuzz target.
+# short pass of every fuzz target; then the Windows build under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,4 +29,9 @@ bash tools/web.sh test
 # to fuzz for long.
 echo "== fuzz"
 RUNS="${FUZZ_RUNS:-500000}" bash tools/fuzz.sh
+# Windows: cross-built with mingw-w64, its tests run under wine in a prefix
+# made for the run, on a private display; the batch answers are compared
+# with the Release brenvix-mix above.
+echo "== windows"
+bash tools/windows.sh test
 echo "All tests passed."

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Brenvix for 64-bit Windows, cross-built with mingw-w64 and run under wine.
+#   bash tools/windows.sh build        configure and build the windows preset (build/windows)
+#   bash tools/windows.sh test         build, then run its tests under wine on a private
+#                                      display, in a wine prefix made for the run
+#   bash tools/windows.sh package      build, then pack build/windows/brenvix-<version>-windows-x86_64.zip
+#   bash tools/windows.sh run CMD...   run CMD in a fresh private wine prefix (on the current
+#                                      display), removed afterwards; e.g. a single test:
+#                                      bash tools/with-display.sh bash tools/windows.sh run \
+#                                          ctest --preset windows -R settings
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+build() {
+    cmake --preset windows
+    cmake --build --preset windows
+}
+
+# Everything wine keeps lives in one folder of this run: its prefix (the
+# Windows registry and C: drive, 13-20 s to create), HOME and TMPDIR. A
+# wineserver kept alive for the whole run makes each program start in a
+# tenth of a second instead of seconds; it is ended, and waited for, on
+# every way out.
+run_in_prefix() {
+    job=$(mktemp -d "${TMPDIR:-/tmp}/brenvix-wine.XXXXXX")
+    export WINEPREFIX="$job/prefix" HOME="$job/home" TMPDIR="$job/tmp"
+    mkdir -p "$HOME" "$TMPDIR" "$WINEPREFIX"
+    export WINEDEBUG=-all
+    # No .NET or Gecko installers, no menu entries or file associations on
+    # the machine that runs the tests.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # wine takes its locale from LC_ALL, else LANG: a plain English one.
+    export LC_ALL=C.UTF-8
+    unset LANG LANGUAGE
+    cleanup() {
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        rm -rf "$job"
+    }
+    trap cleanup EXIT
+    wineserver -p
+    wineboot -i >/dev/null 2>&1
+    "$@"
+}
+
+case "${1:-}" in
+build)
+    build
+    ;;
+test)
+    build
+    # The batch answers are compared with the Linux build's brenvix-mix.
+    if [ ! -x build/release/bin/brenvix-mix ]; then
+        cmake --preset release
+        cmake --build --preset release --target brenvix-mix
+    fi
+    bash tools/with-display.sh bash "$root/tools/windows.sh" run ctest --preset windows
+    ;;
+package)
+    build
+    (cd build/windows && cpack -G ZIP)
+    ;;
+run)
+    shift
+    [ $# -gt 0 ] || { echo "usage: $0 run COMMAND [ARGS...]" >&2; exit 2; }
+    run_in_prefix "$@"
+    ;;
+*)
+    sed -n '2,11p' "$0" >&2
+    exit 2
+    ;;
+esac
