@@ -1,6 +1,5 @@
 #include "window/tform1.h"
 
-#include "window/editfield.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
@@ -50,13 +49,9 @@ TForm1::TForm1(QWidget* parent)
     PlaceControls();
     SetTabOrder();
 
-    auto field = [this](TLabeledEdit* edit) -> brenvix::TextField& {
-        return *m_editFields.emplace_back(std::make_unique<brenvix::EditField>(*edit));
-    };
-    m_calculator =
-        std::make_unique<brenvix::MixCalculator>(brenvix::MixFields{field(leRatio), field(leFuelGal), field(leOilOz),
-                                                                    field(leFuelLit), field(leOilML), *rgMeasure},
-                                                 [] { QApplication::beep(); });
+    m_calculator = std::make_unique<brenvix::MixCalculator>(
+        brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure},
+        [] { QApplication::beep(); });
     BindHandlers();
 
     setFixedSize(Scaled(258), Scaled(125));

@@ -16,16 +16,12 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class TLabeledEdit;
 class TRadioGroup;
 class TStaticText;
 class TPanel;
 class TGroupBox;
-namespace brenvix {
-class EditField;
-}
 
 // The close action a close request carries through FormClose. It starts as
 // caHide and FormClose leaves it so: the window closes whenever FormClose
@@ -116,8 +112,6 @@ private:
     void BindEdit(TLabeledEdit* edit, void (TForm1::*enter)(QObject*), void (TForm1::*change)(QObject*),
                   void (TForm1::*exit)(QObject*));
 
-    // The five edits as the calculator's text fields, built with it.
-    std::vector<std::unique_ptr<brenvix::EditField>> m_editFields;
     std::unique_ptr<brenvix::MixCalculator> m_calculator;
     std::function<void(TForm1&)> m_createHandler;
     std::function<void(TForm1&, TCloseAction&)> m_closeHandler;

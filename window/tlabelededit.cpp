@@ -52,19 +52,13 @@ void TLabeledEdit::SetMaxLength(int maxLength)
     }
 }
 
-void TLabeledEdit::WriteText(const QString& text)
+void TLabeledEdit::ShowText(const std::string& text)
 {
-    if (text == this->text())
-        return;
-    ReplaceTextQuietly(text);
+    ReplaceTextQuietly(QString::fromStdString(text));
     // Qt leaves the cursor at the end, so an edit without the focus would
     // show only the tail of a text wider than the box ("333333333333" for
     // 333.333333333333). The program's texts are shown from their start.
     setCursorPosition(0);
-    // Qt has returned; the notification runs in our own frames so that an
-    // error raised by it never unwinds through Qt.
-    if (OnChange)
-        OnChange();
 }
 
 void TLabeledEdit::ReplaceTextQuietly(const QString& text)
@@ -77,7 +71,6 @@ void TLabeledEdit::ReplaceTextQuietly(const QString& text)
         m_limit->SetBypass(false);
         m_limit->SetStandingText(text);
     }
-    m_lastText = text;
 }
 
 void TLabeledEdit::setVisible(bool visible)
@@ -89,9 +82,9 @@ void TLabeledEdit::setVisible(bool visible)
 
 void TLabeledEdit::HandleTextChanged(const QString& text)
 {
-    if (m_programWrite || text == m_lastText)
+    // The echo of a program write; SetText notifies for it.
+    if (m_programWrite)
         return;
-    m_lastText = text;
     if (m_limit) {
         m_limit->SetStandingText(text);
         if (text == m_limit->LastRejected()) {
@@ -103,7 +96,9 @@ void TLabeledEdit::HandleTextChanged(const QString& text)
             ReplaceTextQuietly(text);
         }
     }
-    brenvix::RunInBoundary(OnChange);
+    // Qt also reports a selection replaced by the same text, which the field
+    // does not count as a change.
+    brenvix::RunInBoundary([this, &text] { UserChangedText(text.toStdString()); });
 }
 
 bool TLabeledEdit::IsUserFocusChange(Qt::FocusReason reason)

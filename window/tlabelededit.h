@@ -1,12 +1,12 @@
 #pragma once
 
 // A single-line edit with an attached label (EditLabel) that stands to its
-// right. The calculator reaches it as a text field through EditField
-// (window/editfield.h).
+// right, and one of the calculator's text fields (calculator/fields.h): the
+// program writes it with SetText, which shows the text and delivers OnChange
+// from our own code once Qt has taken the text.
 //
 // Notifications (plain functions, bound by the window):
-// - OnChange: once for every program write (WriteText) that changes the text,
-//   delivered synchronously after Qt has taken the text, from our own code;
+// - OnChange: once for every program write (SetText) that changes the text;
 //   once for every user change (typing, deleting, cutting, pasting, undo,
 //   context-menu commands) that leaves a different text; never on showing,
 //   never for a change that leaves the text as it was.
@@ -17,6 +17,8 @@
 //   completion before the new one's OnEnter.
 // Every notification caused by the user runs inside the error boundary; those
 // of program writes propagate to the writer, which runs inside one.
+
+#include "calculator/fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ namespace brenvix {
 class UserLengthLimit;
 }
 
-class TLabeledEdit : public QLineEdit {
+class TLabeledEdit : public QLineEdit, public brenvix::TextField {
     Q_OBJECT
 public:
     // The label gap between the edit's right edge and the label.
@@ -51,17 +53,12 @@ public:
     int MaxLength() const;
     void SetMaxLength(int maxLength);
 
-    std::function<void()> OnChange;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
-    // A program write: a different text replaces the old one with the cursor
-    // at its start, so the box shows the text's beginning (as a native edit
-    // does), then OnChange runs; the same text does nothing. The user's own
-    // edits keep their cursor.
-    void WriteText(const QString& text);
-    // QLineEdit's setText would bypass the length limit's bookkeeping and
-    // OnChange: the program writes with WriteText.
+    // Program writes go through SetText (the text shown from its start, as a
+    // native edit shows it); QLineEdit's setText would bypass the length
+    // limit's bookkeeping and OnChange.
     void setText(const QString& text) = delete;
 
     // Shows and hides the label with the edit.
@@ -80,11 +77,11 @@ private:
     void PlaceLabel();
     void FitLabelToCaption();
     void ReplaceTextQuietly(const QString& text);
+    void ShowText(const std::string& text) override;
+    void ShowVisible(bool visible) override { setVisible(visible); }
     static bool IsUserFocusChange(Qt::FocusReason reason);
 
     QPointer<QLabel> m_label;
     brenvix::UserLengthLimit* m_limit = nullptr;
-    // The text last seen; a user change that leaves it as it was is no change.
-    QString m_lastText;
     bool m_programWrite = false;
 };

@@ -8,8 +8,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 namespace {
 
 // One item of the group. It never changes its own check state: the group
@@ -62,24 +60,14 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
         connect(item, &QAbstractButton::clicked, this, [this, i] { UserSelect(i); });
         m_items.push_back(item);
     }
+    Q_ASSERT(Count() == 2);
     ArrangeItems();
-    ShowSelection();
-}
-
-void TRadioGroup::SetItemIndex(std::int32_t index)
-{
-    index = std::clamp(index, std::int32_t{-1}, static_cast<std::int32_t>(Count() - 1));
-    if (index == m_itemIndex)
-        return;
-    m_itemIndex = index;
-    ShowSelection();
-    if (m_itemIndex >= 0 && OnClick)
-        OnClick();
+    ShowItemIndex(ItemIndex());
 }
 
 void TRadioGroup::UserSelect(int index)
 {
-    brenvix::RunInBoundary([this, index] { SetItemIndex(index); });
+    brenvix::RunInBoundary([this, index] { UserSelected(index); });
 }
 
 void TRadioGroup::UserArrow(int fromIndex, int step)
@@ -90,7 +78,7 @@ void TRadioGroup::UserArrow(int fromIndex, int step)
     UserSelect(target);
 }
 
-void TRadioGroup::ShowSelection()
+void TRadioGroup::ShowItemIndex(std::int32_t index)
 {
     // Qt refuses to uncheck the checked item of an auto-exclusive set, and
     // the group must be able to show no selection (-1): lift the flag while
@@ -99,7 +87,7 @@ void TRadioGroup::ShowSelection()
         item->setAutoExclusive(false);
     for (int i = 0; i < Count(); ++i) {
         QRadioButton* item = m_items[static_cast<std::size_t>(i)];
-        const bool selected = i == m_itemIndex;
+        const bool selected = i == index;
         {
             const QSignalBlocker blocker(item);
             item->setChecked(selected);

@@ -23,30 +23,22 @@ public:
     LoggedField(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
     const std::string& Name() const { return m_name; }
 
-    void SetVisible(bool visible) override
-    {
-        m_log.push_back((visible ? "show " : "hide ") + m_name);
-        MemoryTextField::SetVisible(visible);
-    }
-
 private:
+    void ShowVisible(bool visible) override { m_log.push_back((visible ? "show " : "hide ") + m_name); }
+
     Log& m_log;
     std::string m_name;
 };
 
-// An in-memory selector that logs each write of its index ("ItemIndex=1"),
-// whether it changes anything or not.
+// An in-memory selector that logs each index it is given to show
+// ("ItemIndex=1"): every write that changes the index.
 class LoggedSelector : public MemoryUnitSelector {
 public:
     explicit LoggedSelector(Log& log) : m_log(log) {}
 
-    void SetItemIndex(std::int32_t index) override
-    {
-        m_log.push_back("ItemIndex=" + std::to_string(index));
-        MemoryUnitSelector::SetItemIndex(index);
-    }
-
 private:
+    void ShowItemIndex(std::int32_t index) override { m_log.push_back("ItemIndex=" + std::to_string(index)); }
+
     Log& m_log;
 };
 
@@ -412,13 +404,13 @@ TEST_F(Mix, SwitchingUnitsEmptiesAllAmountsAndShowsOnePair)
     EXPECT_TRUE(leFuelGal.Visible() && leOilOz.Visible());
     EXPECT_FALSE(leFuelLit.Visible() || leOilML.Visible());
     Type(leFuelGal, "3");
-    rgMeasure.UserSelect(kMetric);
+    rgMeasure.UserSelected(kMetric);
     EXPECT_EQ("", leFuelGal.Text());
     EXPECT_EQ("", leOilOz.Text());
     EXPECT_FALSE(leFuelGal.Visible() || leOilOz.Visible());
     EXPECT_TRUE(leFuelLit.Visible() && leOilML.Visible());
     Type(leFuelLit, "5");
-    rgMeasure.UserSelect(kUs);
+    rgMeasure.UserSelected(kUs);
     EXPECT_EQ("", leFuelLit.Text());
     EXPECT_EQ("", leOilML.Text());
     EXPECT_EQ("", leFuelGal.Text()) << "the amount typed before is gone";
@@ -428,7 +420,7 @@ TEST_F(Mix, SwitchingUnitsEmptiesAllAmountsAndShowsOnePair)
 TEST_F(Mix, StartUpWritesTheRatioAndTheIndexThenRunsTheUnitSwitch)
 {
     const Log us = {"show leFuelGal", "show leOilOz", "hide leFuelLit", "hide leOilML"};
-    const Log metric = {"ItemIndex=1", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"};
+    const Log metric = {"hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"};
     const auto join = [](std::initializer_list<Log> parts) {
         Log all;
         for (const Log& part : parts)
@@ -444,17 +436,11 @@ TEST_F(Mix, StartUpWritesTheRatioAndTheIndexThenRunsTheUnitSwitch)
         // switch runs once more.
         {0, kUs, join({{"leRatioChange", "ItemIndex=0", "rgMeasureClick"}, us, {"}"}, us})},
         {1, kMetric, join({{"leRatioChange", "ItemIndex=1", "rgMeasureClick"}, metric, {"}"}, metric})},
-        {7, kMetric, join({{"leRatioChange", "ItemIndex=7", "rgMeasureClick"}, metric, {"}"}, metric})},
+        {7, kMetric, join({{"leRatioChange", "ItemIndex=1", "rgMeasureClick"}, metric, {"}"}, metric})},
         // Nothing selected, so no click: the switch selects "Metric", whose
         // click runs the switch again, nested inside that write.
-        {-1, kMetric,
-         join({{"leRatioChange", "ItemIndex=-1", "ItemIndex=1", "rgMeasureClick"},
-               metric,
-               {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
-        {-2147483647 - 1, kMetric,
-         join({{"leRatioChange", "ItemIndex=-2147483648", "ItemIndex=1", "rgMeasureClick"},
-               metric,
-               {"}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}})},
+        {-1, kMetric, join({{"leRatioChange", "ItemIndex=1", "rgMeasureClick"}, metric, {"}"}, metric})},
+        {-2147483647 - 1, kMetric, join({{"leRatioChange", "ItemIndex=1", "rgMeasureClick"}, metric, {"}"}, metric})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -483,8 +469,8 @@ TEST_F(Mix, ApplyMeasureWithNothingSelectedSelectsMetric)
     };
     calc.ApplyMeasure();
     EXPECT_EQ(kMetric, rgMeasure.ItemIndex());
-    EXPECT_EQ((Log{"ItemIndex=1", "rgMeasureClick", "ItemIndex=1", "hide leFuelGal", "hide leOilOz", "show leFuelLit",
-                   "show leOilML", "}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}),
+    EXPECT_EQ((Log{"ItemIndex=1", "rgMeasureClick", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML",
+                   "}", "hide leFuelGal", "hide leOilOz", "show leFuelLit", "show leOilML"}),
               log);
     EXPECT_TRUE(leFuelLit.Visible() && leOilML.Visible());
     EXPECT_FALSE(leFuelGal.Visible() || leOilOz.Visible());

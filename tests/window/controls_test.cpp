@@ -5,7 +5,6 @@
 
 #include "calculator/errors.h"
 #include "tests/window/windowfixture.h"
-#include "window/editfield.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tlabelededit.h"
@@ -28,18 +27,20 @@
 namespace {
 
 // A parent with one edit whose notifications are logged with the text they
-// saw ("change:<text>").
+// saw ("change:<text>"), and with what the box showed if that differed.
 struct EditFixture {
     EditFixture()
     {
         parent.resize(200, 60);
         edit->setGeometry(6, 18, 90, 21);
         edit->SetLabelCaption(QStringLiteral("US GAL."));
-        edit->OnChange = [this] { log.push_back("change:" + field.Text()); };
+        edit->OnChange = [this] {
+            const std::string shown = edit->text().toStdString();
+            log.push_back("change:" + edit->Text() + (shown == edit->Text() ? "" : " shown:" + shown));
+        };
     }
     QWidget parent;
     TLabeledEdit* edit = new TLabeledEdit(&parent);
-    brenvix::EditField field{*edit}; // the edit as the calculator writes and reads it
     std::vector<std::string> log;
 };
 
@@ -146,13 +147,13 @@ void ControlsTest::onlyWebAddressesAreOpened()
 void ControlsTest::programWritesNotifyOnlyOnChange()
 {
     EditFixture f;
-    f.field.SetText("32");
-    f.field.SetText("32");
+    f.edit->SetText("32");
+    f.edit->SetText("32");
     f.edit->setVisible(false);
-    f.field.SetText("5.12");
-    f.field.SetText("5.12");
-    f.field.SetText("");
-    f.field.SetText("");
+    f.edit->SetText("5.12");
+    f.edit->SetText("5.12");
+    f.edit->SetText("");
+    f.edit->SetText("");
     QCOMPARE(f.log, (Log{"change:32", "change:5.12", "change:"}));
 }
 
@@ -161,8 +162,8 @@ void ControlsTest::programWritesNestInsideChange()
     QWidget parent;
     auto* editA = new TLabeledEdit(&parent);
     auto* editB = new TLabeledEdit(&parent);
-    brenvix::EditField a(*editA);
-    brenvix::EditField b(*editB);
+    TLabeledEdit& a = *editA;
+    TLabeledEdit& b = *editB;
     Log log;
     editA->OnChange = [&] {
         log.push_back("a:" + a.Text());
@@ -185,20 +186,20 @@ void ControlsTest::programWritesNestInsideChange()
         raised = true;
     }
     QVERIFY(raised);
-    QCOMPARE(b.Text(), "2!");
+    QCOMPARE(b.text(), QStringLiteral("2!"));
 }
 
 void ControlsTest::showingNotifiesNothing()
 {
     EditFixture f;
     f.edit->setVisible(false);
-    f.field.SetText("2.5");
+    f.edit->SetText("2.5");
     f.log.clear();
     f.parent.show();
     f.edit->setVisible(true);
     QCoreApplication::processEvents();
     QVERIFY(f.log.empty());
-    QCOMPARE(f.field.Text(), "2.5");
+    QCOMPARE(f.edit->text(), QStringLiteral("2.5"));
 }
 
 void ControlsTest::userChangesNotifyOncePerChange()
@@ -219,7 +220,7 @@ void ControlsTest::userChangesNotifyOncePerChange()
 void ControlsTest::replacingBySameTextNotifiesNothing()
 {
     EditFixture f;
-    f.field.SetText("b");
+    f.edit->SetText("b");
     f.log.clear();
     f.edit->selectAll();
     QTest::keyClicks(f.edit, QStringLiteral("b"));
@@ -227,18 +228,18 @@ void ControlsTest::replacingBySameTextNotifiesNothing()
     f.edit->selectAll();
     QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(f.log.empty());
-    QCOMPARE(f.field.Text(), "b");
+    QCOMPARE(f.edit->text(), QStringLiteral("b"));
 }
 
 void ControlsTest::userChangeErrorsGoToTheReport()
 {
     EditFixture f;
     f.edit->OnChange = [&f] {
-        throw brenvix::EConvertError("'" + f.field.Text() + "' is not a valid floating point value");
+        throw brenvix::EConvertError("'" + f.edit->Text() + "' is not a valid floating point value");
     };
     QTest::keyClicks(f.edit, QStringLiteral("x"));
     QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value"}));
-    QCOMPARE(f.field.Text(), "x"); // the edit keeps what the user typed
+    QCOMPARE(f.edit->text(), QStringLiteral("x")); // the edit keeps what the user typed
 }
 
 void ControlsTest::lengthLimitFit_data()
@@ -302,7 +303,7 @@ void ControlsTest::typingStopsAtTheLimit()
     QTest::keyClick(f.edit, Qt::Key_Home);
     QTest::keyClicks(f.edit, QStringLiteral("9"));
     QCOMPARE(f.log, (Log{"change:1", "change:12", "change:123"}));
-    QCOMPARE(f.field.Text(), "123");
+    QCOMPARE(f.edit->text(), QStringLiteral("123"));
 }
 
 void ControlsTest::pastingIsCutToFit()
@@ -321,7 +322,7 @@ void ControlsTest::longProgramTextStandsWhole()
 {
     EditFixture f;
     f.edit->SetMaxLength(3);
-    f.field.SetText("1000");
+    f.edit->SetText("1000");
     QCOMPARE(f.edit->text(), "1000");
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("5")); // no room: refused
@@ -330,21 +331,21 @@ void ControlsTest::longProgramTextStandsWhole()
     QCOMPARE(f.log, (Log{"change:1000", "change:100"}));
     f.edit->selectAll();
     QTest::keyClicks(f.edit, QStringLiteral("5"));
-    QCOMPARE(f.field.Text(), "5");
+    QCOMPARE(f.edit->text(), QStringLiteral("5"));
 }
 
 void ControlsTest::undoOfDeletionFromLongText()
 {
     EditFixture f;
     f.edit->SetMaxLength(3);
-    f.field.SetText("1000");
+    f.edit->SetText("1000");
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClick(f.edit, Qt::Key_Backspace);
     QTest::keyClick(f.edit, Qt::Key_Z, Qt::ControlModifier); // undo brings back the program's text
-    QCOMPARE(f.field.Text(), "1000");
+    QCOMPARE(f.edit->text(), QStringLiteral("1000"));
     QTest::keyClick(f.edit, Qt::Key_End);
     QTest::keyClicks(f.edit, QStringLiteral("5")); // and the limit still holds
-    QCOMPARE(f.field.Text(), "1000");
+    QCOMPARE(f.edit->text(), QStringLiteral("1000"));
     QCOMPARE(f.log, (Log{"change:1000", "change:100", "change:1000"}));
 }
 
@@ -354,12 +355,12 @@ void ControlsTest::labelFollowsTheEdit()
     f.parent.show();
     QLabel* label = f.edit->EditLabel();
     QCOMPARE(label->parentWidget(), &f.parent);
-    f.edit->setVisible(false);
-    QVERIFY(!label->isVisible());
-    QVERIFY(!f.field.Visible());
-    f.field.SetVisible(true);
-    QVERIFY(label->isVisible());
-    QVERIFY(f.field.Visible());
+    f.edit->SetVisible(false); // as the calculator hides a pair
+    QVERIFY(!f.edit->isVisible() && !label->isVisible());
+    QVERIFY(!f.edit->Visible());
+    f.edit->SetVisible(true);
+    QVERIFY(f.edit->isVisible() && label->isVisible());
+    QVERIFY(f.edit->Visible());
     f.edit->setEnabled(false);
     QVERIFY(!label->isEnabled());
     f.edit->setEnabled(true);

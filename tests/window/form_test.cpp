@@ -305,7 +305,7 @@ void FormTest::createErrorIsReported()
 {
     m_form->SetLifecycleHandlers(
         [](TForm1& form) {
-            form.leRatio->WriteText("32");
+            form.leRatio->SetText("32");
             throw std::runtime_error("creation failed");
         },
         nullptr);
