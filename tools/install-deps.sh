@@ -52,6 +52,9 @@ if [ "$set_name" = test ]; then
         # the wine command needs for 64-bit programs, fonts-wine the fonts a
         # window's text needs (only recommended, and recommends stay out)
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+        # the Windows archive test reads each .exe's icon and version
+        # information with wrestool
+        icoutils
     )
     # npm installs playwright-core for the browser tests; a Node from another
     # packager brings its own npm and conflicts with Debian's package.
