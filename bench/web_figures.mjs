@@ -1,72 +1,84 @@
-// Figures of Brenvix in the browser, side by side in one run:
+// Figures of Brenvix in the browser, each beside its yardstick in one run:
 //   - the site's total transfer size, raw and gzip-compressed;
 //   - the time from navigation to the first conversion shown, in headless
-//     Chromium: median of LOADS loads (default 15) with a cold browser
-//     profile each time, and with the service worker warm;
+//     Chromium, against a plain page with one input (bench/plainpage/),
+//     loads alternating between the two: with a cold browser profile each
+//     time, and with the service worker warm (the plain page's profile warm
+//     too);
 //   - the keystroke cost of the WebAssembly core under Node against the
 //     native build of the same loop (bench/keystroke_loop.cpp).
-// Run: bash tools/web.sh figures [LOADS]
+// Run: bash tools/web.sh figures [LOADS]; tools/figures.sh imports the
+// measurements from here.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { startSite, siteDir } from '../tests/web/browser.mjs';
+import { serveSite } from '../tools/webserve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const loads = Number(process.argv[2] || 15);
+const plainDir = path.join(root, 'bench/plainpage');
+
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
 
 function files(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
     entry.isDirectory() ? files(path.join(dir, entry.name)) : [path.join(dir, entry.name)]);
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-};
-
-// 1. Size.
-let raw = 0;
-let gzip = 0;
-const sizes = [];
-for (const file of files(siteDir)) {
-  const body = fs.readFileSync(file);
-  const packed = zlib.gzipSync(body, { level: 9 }).length;
-  raw += body.length;
-  gzip += packed;
-  sizes.push([path.relative(siteDir, file), body.length, packed]);
+// Every file of the built site, raw and gzip -9, largest first.
+export function siteSize() {
+  const sizes = files(siteDir).map((file) => {
+    const body = fs.readFileSync(file);
+    return { name: path.relative(siteDir, file), raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length };
+  }).sort((a, b) => b.gzip - a.gzip);
+  return {
+    files: sizes,
+    raw: sizes.reduce((sum, file) => sum + file.raw, 0),
+    gzip: sizes.reduce((sum, file) => sum + file.gzip, 0),
+  };
 }
-console.log('Site transfer size (every file of build/web/site, gzip -9):');
-for (const [name, size, packed] of sizes.sort((a, b) => b[2] - a[2]))
-  console.log(`  ${name.padEnd(26)} ${String(size).padStart(7)} B  gzip ${String(packed).padStart(6)} B`);
-console.log(`  ${'total'.padEnd(26)} ${String(raw).padStart(7)} B  gzip ${String(gzip).padStart(6)} B`);
 
-// 2. Navigation to the first conversion shown. As soon as the fuel field
-// takes input, the page script below types "2" into it the way a key does
-// (its value, then an input event) and notes the time at which the oil
-// field shows the answer, counted from the navigation's start.
-const probe = () => {
+// Runs in the page before its own scripts. As soon as the fuel field takes
+// input, it types "2" into it the way a key does (its value, then an input
+// event) and notes the time at which `answerId` shows an answer, counted
+// from the navigation's start. On the plain page the answer is the typed
+// text itself.
+const probe = (answerId) => {
   const measure = () => {
     const fuel = document.getElementById('leFuelGal');
-    const oil = document.getElementById('leOilOz');
-    if (!fuel || fuel.disabled) {
-      requestAnimationFrame(measure);
-      return;
-    }
+    const answer = document.getElementById(answerId);
     fuel.value = '2';
     fuel.dispatchEvent(new Event('input', { bubbles: true }));
-    if (oil.value !== '')
+    if (answer.value !== '')
       window.firstConversion = performance.now();
   };
-  document.addEventListener('DOMContentLoaded', () => {
+  const watch = () => {
+    const fuel = document.getElementById('leFuelGal');
+    if (!fuel.disabled) {
+      measure();
+      return;
+    }
     new MutationObserver((_, observer) => {
-      if (!document.getElementById('leFuelGal').disabled) {
+      if (!fuel.disabled) {
         observer.disconnect();
         measure();
       }
-    }).observe(document.getElementById('leFuelGal'), { attributes: true });
-  });
+    }).observe(fuel, { attributes: true });
+  };
+  // The field may be enabled while the page still parses: watch from the
+  // moment it exists.
+  new MutationObserver((_, observer) => {
+    if (document.getElementById('leFuelGal')) {
+      observer.disconnect();
+      watch();
+    }
+  }).observe(document, { childList: true, subtree: true });
 };
 
 async function timeLoad(context, url) {
@@ -78,47 +90,110 @@ async function timeLoad(context, url) {
   return ms;
 }
 
-const site = await startSite();
-try {
-  const cold = [];
-  for (let i = 0; i < loads; ++i) {
-    const context = await site.browser.newContext();
-    await context.addInitScript(probe);
-    cold.push(await timeLoad(context, site.url));
-    await context.close();
-  }
-  const warm = [];
-  const context = await site.browser.newContext();
-  await context.addInitScript(probe);
-  const first = await context.newPage();
-  await first.goto(site.url);
-  await first.evaluate(() => navigator.serviceWorker.ready);
-  await first.reload();
-  await first.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  await first.close();
-  for (let i = 0; i < loads; ++i)
-    warm.push(await timeLoad(context, site.url));
-  await context.close();
-  console.log(`Navigation to the first conversion shown, headless Chromium, ${loads} loads each:`);
-  console.log(`  cold profile:          median ${median(cold).toFixed(1)} ms ` +
-    `(min ${Math.min(...cold).toFixed(1)}, max ${Math.max(...cold).toFixed(1)})`);
-  console.log(`  service worker warm:   median ${median(warm).toFixed(1)} ms ` +
-    `(min ${Math.min(...warm).toFixed(1)}, max ${Math.max(...warm).toFixed(1)})`);
-} finally {
-  await site.close();
+async function probedContext(browser, answerId) {
+  const context = await browser.newContext();
+  await context.addInitScript(probe, answerId);
+  return context;
 }
 
-// 3. Keystroke cost.
-const figure = (command, args) => {
-  const result = spawnSync(command, args, { encoding: 'utf8' });
-  const match = /([\d.]+) ns per keystroke/.exec(result.stdout || '');
-  return match ? Number(match[1]) : null;
-};
-const wasm = figure('node', ['--no-experimental-fetch', path.join(root, 'build/web/bench/keystroke_loop.js')]);
-const nativeLoop = path.join(root, 'build/bench/bin/keystroke_loop');
-const native = fs.existsSync(nativeLoop) ? figure(nativeLoop, []) : null;
-console.log('One keystroke in an amount field at 50:1 (bench/keystroke_loop.cpp, median of 9 runs):');
-console.log(`  WebAssembly under Node ${process.versions.node}: ${wasm === null ? 'n/a' : wasm.toFixed(1) + ' ns'}`);
-console.log(`  native (bench preset):     ${native === null ? 'n/a (build the bench preset)' : native.toFixed(1) + ' ns'}`);
-if (wasm !== null && native !== null)
-  console.log(`  ratio: ${(wasm / native).toFixed(2)}x`);
+// Navigation to the first conversion shown, in milliseconds, `loads` times
+// each, alternating Brenvix and the plain page.
+export async function loadTimes(loads) {
+  const site = await startSite();
+  const plainServer = await serveSite(plainDir, 0);
+  const plainUrl = `http://127.0.0.1:${plainServer.address().port}/`;
+  const pages = [
+    { name: 'brenvix', url: site.url, answer: 'leOilOz' },
+    { name: 'plain', url: plainUrl, answer: 'leFuelGal' },
+  ];
+  const times = { cold: { brenvix: [], plain: [] }, warm: { brenvix: [], plain: [] } };
+  try {
+    for (let i = 0; i < loads; ++i) {
+      for (const page of i % 2 ? pages : [...pages].reverse()) {
+        const context = await probedContext(site.browser, page.answer);
+        times.cold[page.name].push(await timeLoad(context, page.url));
+        await context.close();
+      }
+    }
+    // Warm: one profile each that has seen its page before; Brenvix's with
+    // its service worker installed and controlling the page.
+    const warm = {};
+    for (const page of pages) {
+      warm[page.name] = await probedContext(site.browser, page.answer);
+      const first = await warm[page.name].newPage();
+      await first.goto(page.url);
+      if (page.name === 'brenvix') {
+        await first.evaluate(() => navigator.serviceWorker.ready);
+        await first.reload();
+        await first.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      }
+      await first.close();
+    }
+    for (let i = 0; i < loads; ++i) {
+      for (const page of i % 2 ? pages : [...pages].reverse())
+        times.warm[page.name].push(await timeLoad(warm[page.name], page.url));
+    }
+    for (const context of Object.values(warm))
+      await context.close();
+  } finally {
+    await site.close();
+    await new Promise((resolve) => plainServer.close(resolve));
+  }
+  return times;
+}
+
+// Nanoseconds per keystroke of bench/keystroke_loop.cpp: the WebAssembly
+// build under Node and the native one (null where one is not built), each
+// run `runs` times, alternating.
+export function keystrokeTimes(runs = 3) {
+  const figure = (command, args) => {
+    const result = spawnSync(command, args, { encoding: 'utf8' });
+    const match = /([\d.]+) ns per keystroke/.exec(result.stdout || '');
+    return match ? Number(match[1]) : null;
+  };
+  const wasmLoop = path.join(root, 'build/web/bench/keystroke_loop.js');
+  const nativeLoop = path.join(root, 'build/bench/bin/keystroke_loop');
+  const times = { wasm: [], native: [] };
+  for (let i = 0; i < runs; ++i) {
+    if (fs.existsSync(wasmLoop))
+      times.wasm.push(figure('node', ['--no-experimental-fetch', wasmLoop]));
+    if (fs.existsSync(nativeLoop))
+      times.native.push(figure(nativeLoop, []));
+  }
+  const summary = (values) => (values.length && !values.includes(null) ? median(values) : null);
+  return { wasm: summary(times.wasm), native: summary(times.native), runs };
+}
+
+const ms = (values) =>
+  `median ${median(values).toFixed(1)} ms (min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)})`;
+
+async function main() {
+  const loads = Number(process.argv[2] || 15);
+  const size = siteSize();
+  console.log('Site transfer size (every file of build/web/site, gzip -9):');
+  for (const file of size.files)
+    console.log(`  ${file.name.padEnd(26)} ${String(file.raw).padStart(7)} B  gzip ${String(file.gzip).padStart(6)} B`);
+  console.log(`  ${'total'.padEnd(26)} ${String(size.raw).padStart(7)} B  gzip ${String(size.gzip).padStart(6)} B`);
+
+  const times = await loadTimes(loads);
+  console.log(`Navigation to the first conversion shown, headless Chromium, ${loads} loads each, alternating:`);
+  for (const [profile, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {
+    const { brenvix, plain } = times[profile];
+    console.log(`  ${label}:`);
+    console.log(`    Brenvix     ${ms(brenvix)}`);
+    console.log(`    plain page  ${ms(plain)}`);
+    console.log(`    ratio       ${(median(brenvix) / median(plain)).toFixed(2)}x`);
+  }
+
+  const keystroke = keystrokeTimes();
+  console.log(`One keystroke in an amount field at 50:1 (bench/keystroke_loop.cpp, median of ${keystroke.runs} runs):`);
+  console.log(`  WebAssembly under Node ${process.versions.node}: ` +
+    `${keystroke.wasm === null ? 'n/a' : keystroke.wasm.toFixed(1) + ' ns'}`);
+  console.log(`  native (bench preset):     ` +
+    `${keystroke.native === null ? 'n/a (build the bench preset)' : keystroke.native.toFixed(1) + ' ns'}`);
+  if (keystroke.wasm !== null && keystroke.native !== null)
+    console.log(`  ratio: ${(keystroke.wasm / keystroke.native).toFixed(2)}x`);
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href)
+  await main();
