@@ -1,6 +1,10 @@
 # Copies the site's files and the calculator core into SITE_DIR and writes
 # the service worker, whose cache name is a digest of every file it caches,
-# so that a changed site replaces the cached one as a whole.
+# so that a changed site replaces the cached one as a whole. The page's
+# script, brenvix.js, carries the core: the core's loader (brenvix-core.js),
+# the core's code (brenvix-core.wasm) as base64 in `brenvixCoreWasm`, then the
+# page's own script, all inside one function so that nothing else becomes
+# global. One request brings all that the page needs to start.
 file(REMOVE_RECURSE "${SITE_DIR}")
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 set(cached "./")
@@ -12,12 +16,20 @@ foreach(source IN LISTS SOURCES)
     else()
         set(target "${name}")
     endif()
-    configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
+    if(name STREQUAL "brenvix.js")
+        file(READ "${CORE_DIR}/brenvix-core.js" loader)
+        execute_process(COMMAND base64 -w 0 "${CORE_DIR}/brenvix-core.wasm"
+            OUTPUT_VARIABLE code RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "base64 of brenvix-core.wasm failed")
+        endif()
+        file(READ "${source}" page)
+        file(WRITE "${SITE_DIR}/${target}"
+            "(function () {\n${loader}\nconst brenvixCoreWasm = '${code}';\n${page}})();\n")
+    else()
+        configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
+    endif()
     list(APPEND cached "${target}")
-endforeach()
-foreach(name brenvix-core.js brenvix-core.wasm)
-    configure_file("${CORE_DIR}/${name}" "${SITE_DIR}/${name}" COPYONLY)
-    list(APPEND cached "${name}")
 endforeach()
 foreach(target IN LISTS cached)
     if(NOT target STREQUAL "./")

@@ -288,6 +288,63 @@ test('a change of the browser\'s language changes the separator', async () => {
   });
 });
 
+test('a separator kept from an earlier visit is used only for its language, and a stale one is replaced', async () => {
+  const cases = [
+    // [browser language, kept from an earlier visit, page left idle, typed into US GAL., US OZ.]
+    ['en-US', 'de-DE ,', false, '2.5', '6.4'],
+    ['de-DE', 'de-DE .', true, '2,5', '6,4'],
+  ];
+  for (const [locale, kept, idle, typed, expected] of cases) {
+    const context = await site.browser.newContext({ locale });
+    try {
+      // Kept by a page of the same origin that runs no calculator.
+      const other = await context.newPage();
+      await other.goto(site.url + 'manifest.webmanifest');
+      await other.evaluate((text) => localStorage.setItem('brenvix-separator', text), kept);
+      await other.close();
+      if (!idle) {
+        // Only what the page does at start counts: its idle-time work never comes.
+        await context.addInitScript(() => {
+          window.requestIdleCallback = () => 0;
+        });
+      }
+      const page = await openPage(context, site.url);
+      if (idle) {
+        // The browser's own answer is kept again once the page is idle.
+        const settled = `${locale} ${expected.includes(',') ? ',' : '.'}`;
+        await until(() => page.evaluate(() => localStorage.getItem('brenvix-separator')).then((v) => v === settled),
+          `the kept separator "${settled}"`);
+      }
+      await commitRatio(page, '50');
+      await typeInto(page, 'US GAL.', typed);
+      assert.equal(await field(page, 'US OZ.').inputValue(), expected, `${locale}, kept "${kept}"`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('a calculator core that cannot start is reported, and the fields stay closed', async () => {
+  const context = await site.browser.newContext();
+  try {
+    await context.addInitScript(() => {
+      WebAssembly.Module = function () {
+        throw new WebAssembly.CompileError('no code generation here');
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(site.url);
+    const notice = page.getByRole('status');
+    await until(() => notice.isVisible(), 'the notice');
+    assert.match(await notice.textContent(), /^Brenvix could not start its calculator: CompileError: no code generation here/);
+    assert.equal(await field(page, 'US GAL.').isDisabled(), true);
+    assert.equal(await ratio(page).isDisabled(), true);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the ratio and the units are kept across a reload, the confirmed ratio only', async () => {
   const context = await site.browser.newContext();
   try {

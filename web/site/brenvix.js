@@ -5,9 +5,14 @@
 // the browser's language, the settings in localStorage, the error dialog, the
 // tone of a rejected ratio, and the service worker that keeps the site
 // offline.
-'use strict';
-
+//
+// The site ships this script in one file with the core: the core's loader
+// (createBrenvixCore), then the core's code as base64 (brenvixCoreWasm),
+// then this script. One request brings everything, and the core compiles
+// and starts in the same task that runs this script, with nothing awaited.
 (function () {
+  'use strict';
+
   const FIELDS = ['leRatio', 'leFuelGal', 'leOilOz', 'leFuelLit', 'leOilML'];
   const ROWS = [null, 'rowFuelGal', 'rowOilOz', 'rowFuelLit', 'rowOilML'];
 
@@ -15,6 +20,9 @@
   // "Ratio" and "Measure", read by the core's ratio rules.
   const RATIO_KEY = 'Ratio';
   const MEASURE_KEY = 'Measure';
+  // Not a setting: the browser's decimal separator for its language, as
+  // "<language> <separator>", kept so that a return visit starts at once.
+  const SEPARATOR_KEY = 'brenvix-separator';
 
   const fields = FIELDS.map((id) => document.getElementById(id));
   const items = Array.from(document.querySelectorAll('#rgMeasure input[type=radio]'));
@@ -106,18 +114,46 @@
 
   // --- the decimal separator of the browser's language ----------------------
 
+  // The browser's number format for its language. The first one a page makes
+  // costs tens of milliseconds (the browser gathers every locale it knows),
+  // so the answer is also kept per language for the next visit.
   function browserSeparator() {
+    let separator = '.';
     try {
       const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
       const decimal = parts.find((part) => part.type === 'decimal');
-      return decimal ? decimal.value : '.';
+      if (decimal)
+        separator = decimal.value;
     } catch (e) {
-      return '.';
+      // No number format for this language: "." as everywhere else.
     }
+    try {
+      window.localStorage.setItem(SEPARATOR_KEY, navigator.language + ' ' + separator);
+    } catch (e) {
+      // Only a cache: the next visit asks the browser again.
+    }
+    return separator;
+  }
+
+  // The separator kept from an earlier visit in the same language, or null.
+  function keptSeparator() {
+    try {
+      const kept = window.localStorage.getItem(SEPARATOR_KEY);
+      const language = navigator.language + ' ';
+      if (kept !== null && kept.startsWith(language) && kept.length === language.length + 1)
+        return kept.slice(language.length);
+    } catch (e) {
+      // No storage: ask the browser.
+    }
+    return null;
+  }
+
+  function setSeparator(separator) {
+    withText(separator, (pointer) => core._brenvix_set_separator(pointer));
   }
 
   function applySeparator() {
-    withText(browserSeparator(), (pointer) => core._brenvix_set_separator(pointer));
+    setSeparator(browserSeparator());
   }
 
   // --- settings in localStorage -------------------------------------------
@@ -212,8 +248,42 @@
 
   // --- start-up -------------------------------------------------------------
 
+  // The core's code, compiled and instantiated at once: it is small, and a
+  // compile on the browser's background threads can wait long for a core on
+  // a busy machine.
+  function instantiateCore(imports, receiveInstance) {
+    let bytes;
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      bytes = Uint8Array.fromBase64(brenvixCoreWasm);
+    } else {
+      const text = atob(brenvixCoreWasm);
+      bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i)
+        bytes[i] = text.charCodeAt(i);
+    }
+    const module = new WebAssembly.Module(bytes);
+    const instance = new WebAssembly.Instance(module, imports);
+    receiveInstance(instance, module);
+    return instance.exports;
+  }
+
   async function start() {
-    core = await createBrenvixCore({
+    const ratio = readSetting(RATIO_KEY);
+    const measure = readSetting(MEASURE_KEY);
+    const kept = keptSeparator();
+    const separator = kept === null ? browserSeparator() : kept;
+    // The loader reports a failed instantiation only to the console: keep
+    // the error to show it.
+    let instantiateError = null;
+    const ready = createBrenvixCore({
+      instantiateWasm: (imports, receiveInstance) => {
+        try {
+          return instantiateCore(imports, receiveInstance);
+        } catch (error) {
+          instantiateError = error;
+          throw error;
+        }
+      },
       brenvixElements: {
         fields: fields,
         rows: ROWS.map((id) => (id ? document.getElementById(id) : null)),
@@ -224,9 +294,10 @@
       },
       brenvixBeep: beep,
     });
-    applySeparator();
-    const ratio = readSetting(RATIO_KEY);
-    const measure = readSetting(MEASURE_KEY);
+    if (instantiateError !== null)
+      throw instantiateError;
+    core = await ready;
+    setSeparator(separator);
     const withOptional = (text, use) => (text === null ? use(0) : withText(text, use));
     dispatch(() =>
       withOptional(ratio, (ratioPointer) =>
@@ -244,9 +315,29 @@
         selected.focus({ preventScroll: true });
     }
     document.documentElement.dataset.ready = 'true';
+    // A separator from an earlier visit is checked against the browser's
+    // once the page is idle; a changed one applies from then on.
+    if (kept !== null) {
+      whenIdle(() => {
+        const current = browserSeparator();
+        if (current !== kept)
+          setSeparator(current);
+      });
+    }
   }
 
-  if ('serviceWorker' in navigator) {
+  function whenIdle(task) {
+    if (typeof requestIdleCallback === 'function')
+      requestIdleCallback(task, { timeout: 1000 });
+    else
+      setTimeout(task, 200);
+  }
+
+  // The service worker fetches the whole site again into its cache: only
+  // after the page has loaded, so that it never competes with the page.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator))
+      return;
     navigator.serviceWorker.register('sw.js').catch(() => {
       // Served where workers are not allowed: the page works, only online.
     });
@@ -256,4 +347,8 @@
     notice.textContent = 'Brenvix could not start its calculator: ' + error;
     notice.hidden = false;
   });
+  if (document.readyState === 'complete')
+    registerWorker();
+  else
+    window.addEventListener('load', registerWorker, { once: true });
 })();
