@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,32 @@ TEST(WindowsPaths, AFolderNamedBeyondAsciiHoldsTheSettings)
         EXPECT_EQ("Unable to write to " + folder + "\\MIXER.INI", e.Message());
     }
     ::SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// wine run as root may write anywhere, so this runs only from
+// windows_other_user_test.sh, as a user who may not write the folder it names
+// in BRENVIX_UNWRITABLE_FOLDER; that folder holds MIXER.INI, which the user
+// may write.
+TEST(WindowsUnwritableFolder, DISABLED_RefusesWritesAndLeavesNothingBehind)
+{
+    const char* folder = std::getenv("BRENVIX_UNWRITABLE_FOLDER");
+    ASSERT_NE(nullptr, folder) << "run by windows_other_user_test.sh";
+    const std::string path = std::string(folder) + "\\MIXER.INI";
+    const std::string before = ReadFile(path);
+    TIniFile store(path);
+    EXPECT_EQ(40, store.ReadInt("Defaults", "Ratio", 32));
+    try {
+        store.WriteInt("Defaults", "Measure", 1);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ("Unable to write to " + path, e.Message());
+        EXPECT_EQ(std::errc::permission_denied, e.Reason()) << e.Reason().message();
+    }
+    EXPECT_EQ(before, ReadFile(path));
+
+    const std::string newFile = std::string(folder) + "\\NEW.INI";
+    EXPECT_THROW(TIniFile(newFile).WriteInt("Defaults", "Ratio", 50), EIniFileException);
+    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(folder));
 }
 
 } // namespace
