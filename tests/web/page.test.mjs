@@ -442,6 +442,11 @@ test('after the first visit the page reloads and computes offline, and asks no o
     await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the page offline');
     await typeInto(page, 'US GAL.', '2');
     assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+    // An address with a query, as links and bookmarks carry, is the same page.
+    await page.goto(site.url + '?from=home');
+    await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the page offline, with a query');
+    await typeInto(page, 'US GAL.', '2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
     assert.deepEqual([...origins], [new URL(site.url).origin]);
   } finally {
     await context.close();
