@@ -1,6 +1,5 @@
 #include "app/application.h"
 
-#include "app/errorbox.h"
 #include "app/lifecycle.h"
 #include "calculator/decimalseparator.h"
 #include "calculator/extended.h"
@@ -76,7 +75,6 @@ int RunApplication(char* programName)
     // dock or task bar) takes the window's icon and name from that entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRENVIX_DESKTOP_ID));
     EndOnTerminationSignals(&application);
-    SetErrorReporter(ReportProgramError);
 
     TForm1 form;
     form.Calculator().SetDecimalSeparator(separator);

@@ -15,6 +15,10 @@
 
 namespace brenvix {
 
+// The ratio and the unit system that start-up takes when none is stored.
+inline constexpr std::int32_t kStoredRatioDefault = 32;
+inline constexpr std::int32_t kStoredMeasureDefault = 0;
+
 struct MixFields {
     TextField& leRatio;
     TextField& leFuelGal;
@@ -31,9 +35,9 @@ public:
 
     // N of the ratio N:1 used by every conversion; any value, 0 and negative
     // ones included.
-    std::int32_t CurrentRatio = 32;
+    std::int32_t CurrentRatio = kStoredRatioDefault;
     // Replaces a rejected ratio entry; set once at start-up.
-    std::int32_t DefaultRatio = 32;
+    std::int32_t DefaultRatio = kStoredRatioDefault;
 
     // Each is raised only while the calculator writes that field as the
     // partner of a conversion; its change handler then does nothing.

@@ -144,22 +144,15 @@ extern "C" {
 
 // Start-up, as the window's creation handler: the stored ratio and unit
 // system (their texts as stored, or null when nothing is stored) are read by
-// the settings file's value rules, with the defaults 32 and 0.
+// the settings file's value rules, with the same defaults.
 EMSCRIPTEN_KEEPALIVE void brenvix_start(const char* storedRatio, const char* storedMeasure)
 {
     Dispatch([&] {
-        Page& page = ThePage();
-        auto& calculator = page.calculator;
-        calculator.UpdatingFuelGal = calculator.UpdatingFuelLit = false;
-        calculator.UpdatingOilOz = calculator.UpdatingOilML = false;
         const auto read = [](const char* text, std::int32_t fallback) {
             return text != nullptr ? brenvix::ParseRatio(text).value_or(fallback) : fallback;
         };
-        calculator.DefaultRatio = read(storedRatio, 32);
-        calculator.CurrentRatio = calculator.DefaultRatio;
-        page.Field(FieldId::leRatio).SetText(brenvix::FormatRatio(calculator.CurrentRatio));
-        page.rgMeasure.SetItemIndex(read(storedMeasure, 0));
-        calculator.ApplyMeasure();
+        ThePage().calculator.StartUp(read(storedRatio, brenvix::kStoredRatioDefault),
+                                     read(storedMeasure, brenvix::kStoredMeasureDefault));
     });
 }
 

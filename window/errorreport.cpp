@@ -53,15 +53,17 @@ bool ShowErrorBox(const std::exception& error, const QString& alternative)
 
 void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }
 
-void ReportError(const std::exception& error) noexcept
+bool ReportError(const std::exception& error, const QString& alternative) noexcept
 {
     try {
-        if (const auto& reporter = ReporterStorage())
+        if (const auto& reporter = ReporterStorage()) {
             reporter(error);
-        else
-            ShowErrorBox(error, QString());
+            return false;
+        }
+        return ShowErrorBox(error, alternative);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
+        return false;
     }
 }
 

@@ -6,8 +6,10 @@
 // Debian's Qt libraries carry no exception tables, so an exception must never
 // unwind through a Qt frame. Every place where Qt calls into our code because
 // the user did something (an edit changed, a focus moved, an item or the link
-// was clicked, the window is closing) runs the handler through
-// RunInBoundary(), which catches whatever escapes and hands it to the report.
+// was clicked) runs the handler through RunInBoundary(), which catches
+// whatever escapes and hands it to the report; the creation hook and the
+// close run through the lifecycle's RunFormCreate and RunFormClose
+// (app/lifecycle.h), which catch the same way and report here.
 // Writes made by the program deliver their notifications from our own code,
 // so their errors travel up to that same boundary.
 
@@ -26,12 +28,14 @@ namespace brenvix {
 // clean whatever state the failed one left. Never throws.
 void RunInBoundary(const std::function<void()>& handler) noexcept;
 
-// Reports `error` through the current reporter. Never throws: a reporter that
-// fails itself is ignored.
-void ReportError(const std::exception& error) noexcept;
+// Reports `error` through the current reporter: by default the error box,
+// ShowErrorBox(error, alternative), whose result it returns. A reporter set
+// with SetErrorReporter sees the error alone and never chooses the
+// alternative (false). Never throws: a reporter that fails itself is ignored.
+bool ReportError(const std::exception& error, const QString& alternative = QString()) noexcept;
 
-// Replaces the reporter; an empty function restores the default, which shows
-// ShowErrorBox(error) with no alternative.
+// Replaces the reporter (tests catch the errors with it); an empty function
+// restores the error box.
 void SetErrorReporter(std::function<void(const std::exception&)> reporter);
 
 // The program's one error box. Releases any mouse grab, then shows a modal

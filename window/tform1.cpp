@@ -1,5 +1,6 @@
 #include "window/tform1.h"
 
+#include "app/lifecycle.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
@@ -205,7 +206,23 @@ void TForm1::SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
 
 void TForm1::RunCreate()
 {
-    brenvix::RunInBoundary([this] { FormCreate(this); });
+    brenvix::RunFormCreate(*this, [this] { FormCreate(this); });
+}
+
+std::string TForm1::ProductCaption() const { return stxProduct->Caption().toStdString(); }
+
+void TForm1::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void TForm1::SetApplicationTitle(const std::string& title)
+{
+    brenvix::SetApplicationTitle(QString::fromStdString(title));
+}
+
+std::int32_t TForm1::MeasureIndex() const { return rgMeasure->ItemIndex(); }
+
+bool TForm1::ReportError(const std::exception& error, const std::string& alternative) noexcept
+{
+    return brenvix::ReportError(error, QString::fromStdString(alternative));
 }
 
 void TForm1::FormCreate(QObject* /*sender*/)
@@ -246,15 +263,9 @@ void TForm1::stxLinkClick(QObject* /*sender*/)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    bool returned = false;
-    TCloseAction action = TCloseAction::caHide;
-    brenvix::RunInBoundary([this, &action, &returned] {
-        FormClose(this, action);
-        returned = true;
-    });
-    // A close handler that failed has been reported; the window stays open
-    // and usable, as it was.
-    if (!returned) {
+    // A close handler that failed has been reported; unless the user chose to
+    // close without saving, the window stays open and usable, as it was.
+    if (!brenvix::RunFormClose(*this, [this](TCloseAction& action) { FormClose(this, action); })) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 // edits are shown, rgMeasure selects nothing (-1) and no control has the
 // focus. The application then calls RunCreate() once, before showing it.
 
+#include "app/mainwindow.h"
 #include "calculator/mixcalculator.h"
 
 #include <QMargins>
@@ -23,12 +24,10 @@ class TStaticText;
 class TPanel;
 class TGroupBox;
 
-// The close action a close request carries through FormClose. It starts as
-// caHide and FormClose leaves it so: the window closes whenever FormClose
-// returns, and no other value is ever acted on.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using brenvix::TCloseAction;
 
-class TForm1 : public QWidget {
+// The program's main window, and the lifecycle's MainWindow.
+class TForm1 : public QWidget, public brenvix::MainWindow {
     Q_OBJECT
 public:
     // Sets the global Form1 to this window before any control is built.
@@ -71,24 +70,30 @@ public:
     void rgMeasureClick(QObject* sender);
     void stxLinkClick(QObject* sender);
 
-    // The calculator driven by the five edits and rgMeasure; its beep is the
-    // system's.
-    brenvix::MixCalculator& Calculator() { return *m_calculator; }
+    // brenvix::MainWindow. The calculator is driven by the five edits and
+    // rgMeasure; its beep is the system's. The application title is the error
+    // report's (window/errorreport.h).
+    brenvix::MixCalculator& Calculator() override { return *m_calculator; }
+    std::string ProductCaption() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetApplicationTitle(const std::string& title) override;
+    std::int32_t MeasureIndex() const override;
+    bool ReportError(const std::exception& error, const std::string& alternative) noexcept override;
 
     // The work of FormCreate and FormClose, which belongs to the program's
-    // lifecycle (brenvix::FormCreate and brenvix::FormClose) and is handed in
-    // because the window cannot depend on it. The two handlers do nothing
-    // while it is unset.
+    // lifecycle (brenvix::FormCreate and brenvix::FormClose) and is bound by
+    // the program, or by a test. The two handlers do nothing while it is
+    // unset.
     void SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
                               std::function<void(TForm1&, TCloseAction&)> closeHandler);
 
-    // Runs FormCreate inside the error boundary. Called once, after
-    // construction and before the window is first shown.
+    // The creation hook: runs FormCreate as the lifecycle runs it
+    // (brenvix::RunFormCreate). Called once, after construction and before the
+    // window is first shown.
     void RunCreate();
 
     // The window caption ("Form1" until start-up replaces it).
     QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
     // The window font's text height divided by 13: the factor every position
     // and size of the layout was multiplied by (1 at 96 dpi).

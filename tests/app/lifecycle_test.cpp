@@ -6,7 +6,6 @@
 // copies this test program into a private temporary directory and runs the
 // copy; every test then works on <that directory>/lifecycle_test.INI.
 
-#include "app/errorbox.h"
 #include "app/lifecycle.h"
 #include "settings/settingspath.h"
 #include "window/errorreport.h"
@@ -81,7 +80,7 @@ private:
 void LifecycleTest::init()
 {
     fs::remove(SettingsPath());
-    brenvix::SetErrorReporter(brenvix::ReportProgramError);
+    brenvix::SetErrorReporter(nullptr); // the program's own box
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
 

@@ -7,6 +7,7 @@
 #include "app/lifecycle.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
+#include "window/tform1.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
