@@ -2,7 +2,6 @@
 
 #include "app/lifecycle.h"
 #include "calculator/decimalseparator.h"
-#include "calculator/extended.h"
 #include "window/errorreport.h"
 #include "window/tform1.h"
 
@@ -65,7 +64,6 @@ void EndOnTerminationSignals(QObject* parent)
 
 int RunApplication(char* programName)
 {
-    extended::ResetFloatingPointMode();
     const std::string separator = ReadLocaleDecimalSeparator();
 
     int argc = 1;

@@ -146,12 +146,6 @@ Extended ParseAmount(std::string_view text, std::string_view separator)
 std::string FormatAmount(Extended v, std::string_view separator)
 {
     assert(v.IsFinite());
-    if (!v.IsFinite())
-        return v.IsNaN() ? "NAN" : (v.IsNegative() ? "-INF" : "INF");
-
-    assert(separator.size() <= 4);
-    if (separator.size() > 4)
-        separator = ".";
     const Extended magnitude = v.Abs();
     if (magnitude.IsBelowNormal()) // zero and the denormals
         return "0";
@@ -199,14 +193,10 @@ std::string FormatAmount(Extended v, std::string_view separator)
         --count;
     const std::string_view d(buffer, static_cast<std::size_t>(count));
 
-    // At most "-" + 15 digits + separator + "E-4951", or "0" + separator +
-    // 3 zeros + 15 digits: well inside the buffer even for a 4-byte separator.
-    char out[48];
-    std::size_t length = 0;
-    const auto put = [&](std::string_view part) {
-        part.copy(out + length, part.size());
-        length += part.size();
-    };
+    // Short results stay in the string's own buffer; the longest, such as
+    // "-1.23456789012345E-4951", need one allocation.
+    std::string out;
+    const auto put = [&](std::string_view part) { out += part; };
     if (v.IsNegative())
         put("-");
     if (decimalExponent >= -3 && decimalExponent <= 15) {
@@ -238,7 +228,7 @@ std::string FormatAmount(Extended v, std::string_view separator)
         (void)error;
         put(std::string_view(exponentText, static_cast<std::size_t>(end - exponentText)));
     }
-    return std::string(out, length);
+    return out;
 }
 
 } // namespace brenvix

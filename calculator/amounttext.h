@@ -38,7 +38,8 @@ Extended ParseAmount(std::string_view text, std::string_view separator);
 // values give "0" without a sign.
 //   2.56 -> "2.56", 1e-5 -> "1E-5", 0.0001 -> "0.0001", 1e15 -> "1E15",
 //   128/3*1 -> "42.6666666666667", 0.0009999999999999999 -> "0.001"
-// Precondition: v is finite.
+// Precondition: v is finite (the arithmetic raises an error instead of
+// giving an infinity or a NaN), checked by an assertion.
 std::string FormatAmount(Extended v, std::string_view separator);
 
 } // namespace brenvix

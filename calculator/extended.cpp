@@ -1,7 +1,6 @@
 #include "calculator/extended.h"
 
 #include <cassert>
-#include <cfenv>
 #include <utility>
 
 namespace brenvix::extended {
@@ -288,12 +287,6 @@ std::int64_t RoundToInt64(Extended v) noexcept
     // Negated as unsigned: -2^63 is a result, and a positive 2^63 comes out
     // as -2^63, the x87's "integer indefinite".
     return static_cast<std::int64_t>(v.IsNegative() ? 0 - magnitude : magnitude);
-}
-
-void ResetFloatingPointMode() noexcept
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetround(FE_TONEAREST);
 }
 
 } // namespace brenvix::extended

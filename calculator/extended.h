@@ -12,7 +12,9 @@
 // does, and returns the x87's masked result (an infinity on overflow, the
 // "indefinite" quiet NaN on an invalid operation, an infinity of the right
 // sign on a division by zero). Underflow and inexact results are no errors
-// and set nothing.
+// and set nothing. The rounding and precision are fixed in the code and the
+// flags live in the caller's word, so no hardware mode is involved and an
+// error leaves nothing behind to restore: the next operation starts afresh.
 //
 // Values are stored as the bit pattern of the format. Only canonical patterns
 // are expected: an exponent field of 1 to 0x7FFE with the leading bit set
@@ -212,12 +214,6 @@ Extended PowerOfTenFactor(int p) noexcept;
 // Precondition: v is finite and |v| < 2^63. A value that rounds to 2^63
 // gives -2^63, as the x87 gives its "integer indefinite".
 std::int64_t RoundToInt64(Extended v) noexcept;
-
-// The amount arithmetic keeps no hardware state; this puts the CPU's own
-// floating-point unit back into its default mode (round to nearest, no
-// exception flag raised) for the library code around it. Called at start-up
-// and after every arithmetic error.
-void ResetFloatingPointMode() noexcept;
 
 } // namespace brenvix::extended
 

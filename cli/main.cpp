@@ -1,5 +1,4 @@
 // brenvix-mix: the calculator's arithmetic for scripts and the workshop wall.
-#include "calculator/extended.h"
 #include "cli/mixcommand.h"
 
 #include <cstdio>
@@ -15,11 +14,7 @@
 
 namespace {
 
-int Run(const std::vector<std::string>& args)
-{
-    brenvix::extended::ResetFloatingPointMode();
-    return brenvix::cli::RunMixCommand(args, {stdin, stdout, stderr});
-}
+int Run(const std::vector<std::string>& args) { return brenvix::cli::RunMixCommand(args, {stdin, stdout, stderr}); }
 
 } // namespace
 

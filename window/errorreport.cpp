@@ -1,7 +1,6 @@
 #include "window/errorreport.h"
 
 #include "calculator/errors.h"
-#include "calculator/extended.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,10 +74,8 @@ void RunInBoundary(const std::function<void()>& handler) noexcept
         handler();
         return;
     } catch (const std::exception& error) {
-        extended::ResetFloatingPointMode();
         ReportError(error);
     } catch (...) {
-        extended::ResetFloatingPointMode();
         try {
             ReportError(Exception("Unknown error"));
         } catch (...) {

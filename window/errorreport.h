@@ -23,9 +23,8 @@
 
 namespace brenvix {
 
-// Runs `handler` (if set) and reports any error that escapes it. The
-// floating-point mode is reset after an error, so the next conversion starts
-// clean whatever state the failed one left. Never throws.
+// Runs `handler` (if set) and reports any error that escapes it. Never
+// throws.
 void RunInBoundary(const std::function<void()>& handler) noexcept;
 
 // Reports `error` through the current reporter: by default the error box,
