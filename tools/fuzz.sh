@@ -4,7 +4,7 @@
 # prints the runs each target executed. Exits non-zero when any target finds a
 # crash, a leak, undefined behaviour, a hang or runaway memory.
 #   bash tools/fuzz.sh                         # 200000 runs per target
-#   RUNS=20000 bash tools/fuzz.sh              # the short pass that CI makes
+#   RUNS=500000 bash tools/fuzz.sh             # the short pass of tools/test.sh
 #   RUNS=-1 MAX_TIME=3600 bash tools/fuzz.sh   # long: one hour per target
 #   TARGETS="inifile ratiotext" bash tools/fuzz.sh
 # BUILD_DIR (default build/fuzz) is where the targets are built. New inputs

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the sources' formatting, then builds and
-# runs every test headless: the Release, Debug and sanitizer (address + undefined) builds, each on a private
-# X display with a window manager; then the ARM64 build under qemu; then a
-# short pass of every fuzz target; then the Windows build under wine.
+# Installs what is needed, then runs these stages in order:
+#   format   the sources' layout (clang-format 14)
+#   release, debug, asan
+#            build and run every test headless, each on a private X display
+#            with a window manager (asan: address + undefined sanitizers)
+#   aarch64  the ARM64 build, its tests under qemu
+#   web      the WebAssembly page in chromium and the companion under Node
+#   fuzz     a short pass of every fuzz target
+#   windows  the Windows build, its tests under wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +30,7 @@ ctest --preset aarch64
 # WebAssembly companion against the native one built above.
 echo "== web"
 bash tools/web.sh test
-# A short bounded fuzz pass (about a minute of fuzzing); docs/hardening.md says how
-# to fuzz for long.
+# A short bounded fuzz pass; docs/hardening.md says how to fuzz for long.
 echo "== fuzz"
 RUNS="${FUZZ_RUNS:-500000}" bash tools/fuzz.sh
 # Windows: cross-built with mingw-w64, its tests run under wine in a prefix
