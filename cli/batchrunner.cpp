@@ -1,11 +1,13 @@
 #include "cli/batchrunner.h"
 
+#include "calculator/conversion.h"
 #include "calculator/errors.h"
 #include "calculator/ratiotext.h"
 #include "cli/batchescapes.h"
 #include "cli/clierrors.h"
-#include "settings/writeall.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -18,6 +20,20 @@ namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
 
+// The window's four amount fields: what is typed into one is converted into
+// its partner.
+struct AmountField {
+    std::string_view name;
+    Direction direction;
+    int oilPerFuel;
+};
+constexpr std::array<AmountField, 4> kAmountFields = {{
+    {"fuel-gal", Direction::FuelToOil, kOuncesPerGallon},
+    {"oil-oz", Direction::OilToFuel, kOuncesPerGallon},
+    {"fuel-l", Direction::FuelToOil, kMillilitresPerLiter},
+    {"oil-ml", Direction::OilToFuel, kMillilitresPerLiter},
+}};
+
 void AppendError(std::string& out, std::string_view errorClass, std::string_view message)
 {
     out += "error\t";
@@ -27,9 +43,9 @@ void AppendError(std::string& out, std::string_view errorClass, std::string_view
     out += '\n';
 }
 
-[[noreturn]] void Fail(const char* what, std::error_code error)
+[[noreturn]] void Fail(const char* what, int error)
 {
-    throw IoError(std::string(what) + ": " + error.message());
+    throw IoError(std::string(what) + ": " + std::generic_category().message(error));
 }
 
 } // namespace
@@ -47,14 +63,14 @@ void BatchRunner::ProcessLine(std::string_view line, std::string& out)
         const std::optional<std::int32_t> ratio = ParseRatio(ratioText);
         if (!ratio)
             throw UsageError(std::string("invalid ratio '").append(ratioText).append("'"));
-        const std::optional<AmountField> field = ParseAmountField(fieldName);
-        if (!field)
+        const auto field = std::ranges::find(kAmountFields, fieldName, &AmountField::name);
+        if (field == kAmountFields.end())
             throw UsageError(std::string("unknown field '")
                                  .append(fieldName)
                                  .append("' (expected fuel-gal, oil-oz, fuel-l or oil-ml)"));
         UnescapeBatchText(line.substr(secondTab + 1), m_text);
 
-        const std::string partner = m_converter.Convert(*ratio, *field, m_text);
+        const std::string partner = ConvertAmountText(m_text, field->direction, *ratio, field->oilPerFuel, m_separator);
         if (partner.empty()) {
             out += "empty\n";
         } else {
@@ -75,7 +91,7 @@ void BatchRunner::ProcessLine(std::string_view line, std::string& out)
     }
 }
 
-void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
+void BatchRunner::Run(int inFd, std::FILE* outFile, bool flushEachLine)
 {
     std::vector<char> block(kReadBlock);
     std::string out;
@@ -83,10 +99,12 @@ void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
     std::string pending;   // the start of a line that continues in the next block
     bool skipping = false; // inside a line that was too long, up to its line feed
 
-    // Hands what is ready to the output.
+    // Hands what is ready to the output, through to its destination: a full
+    // disk or a closed pipe must stop the batch, not pass for answers given.
     auto flush = [&] {
-        if (const std::error_code error = WriteAll(outFd, out))
-            Fail("cannot write the output", error);
+        errno = 0;
+        if (std::fwrite(out.data(), 1, out.size(), outFile) != out.size() || std::fflush(outFile) != 0)
+            Fail("cannot write the output", errno != 0 ? errno : EIO);
         out.clear();
     };
     auto answer = [&](std::string_view line) {
@@ -104,7 +122,7 @@ void BatchRunner::Run(int inFd, int outFd, bool flushEachLine)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            Fail("cannot read the input", std::error_code(errno, std::generic_category()));
+            Fail("cannot read the input", errno);
         }
         if (got == 0)
             break;

@@ -15,9 +15,8 @@
 //   a line that does not follow the form gives CLASS "usage" and the reason.
 //   TEXT and MESSAGE carry the same escapes as the input.
 
-#include "cli/fieldconverter.h"
-
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,24 +30,27 @@ public:
     // cannot exhaust the memory.
     static constexpr std::size_t kMaxLineLength = 1 << 20;
 
-    explicit BatchRunner(std::string separator) : m_converter(std::move(separator)) {}
+    // `separator` is the decimal separator of the amounts, one character
+    // (IsSingleCharacter).
+    explicit BatchRunner(std::string separator) : m_separator(std::move(separator)) {}
 
-    // Converts one input line, given without its line feed, through the
-    // window's handlers, and appends the output line with its line feed.
+    // Converts one input line, given without its line feed, as the window
+    // converts what is typed into FIELD, and appends the output line with its
+    // line feed.
     void ProcessLine(std::string_view line, std::string& out);
 
-    // Answers every line of `inFd` on `outFd` until the input ends; a last
+    // Answers every line of `inFd` on `out` until the input ends; a last
     // line without a line feed counts, and one carriage return at the end of
-    // a line is taken as part of its ending. The output is written in large blocks,
-    // and also after each block read from the input (before the next read,
-    // which may wait), so that a program that feeds one line and waits for
-    // its answer is served; with `flushEachLine` (an interactive terminal)
-    // after every line.
+    // a line is taken as part of its ending. The output is handed over (and
+    // flushed) in large blocks, and also after each block read from the
+    // input (before the next read, which may wait), so that a program that
+    // feeds one line and waits for its answer is served; with
+    // `flushEachLine` (an interactive terminal) after every line.
     // Raises IoError when the input cannot be read or the output written.
-    void Run(int inFd, int outFd, bool flushEachLine);
+    void Run(int inFd, std::FILE* out, bool flushEachLine);
 
 private:
-    FieldConverter m_converter;
+    std::string m_separator;
     std::string m_text; // the unescaped text of the current line
 };
 

@@ -40,9 +40,8 @@ class ChartCells {
 public:
     // Checks every amount, so that an error arises before anything is
     // written.
-    ChartCells(const MixChartRequest& request, AmountConverter& converter)
-        : m_request(request), m_converter(converter), m_info(Describe(request.units)),
-          m_separator(converter.Separator())
+    explicit ChartCells(const MixChartRequest& request)
+        : m_request(request), m_info(Describe(request.units)), m_separator(request.separator)
     {
         assert(!request.ratios.empty());
         m_amounts = request.amounts;
@@ -58,7 +57,7 @@ public:
         // The product, the only step that can overflow, is the same at every
         // ratio.
         for (const std::string& text : m_amounts)
-            m_converter.Convert(m_request.units, Direction::FuelToOil, m_request.ratios.front(), text);
+            ConvertAmountText(text, Direction::FuelToOil, m_request.ratios.front(), m_info.oilPerFuel, m_separator);
     }
 
     const UnitSystemInfo& Info() const { return m_info; }
@@ -77,7 +76,7 @@ public:
     const std::string& Fuel() const { return m_fuelShown; }
     std::string Oil(std::int32_t ratio)
     {
-        return Finish(m_converter.Convert(m_request.units, Direction::FuelToOil, ratio, *m_text));
+        return Finish(ConvertAmountText(*m_text, Direction::FuelToOil, ratio, m_info.oilPerFuel, m_separator));
     }
     // fuel + fuel/N: the oil in fuel units. It cannot overflow, since fuel ×
     // the oil factor (at least 128) did not.
@@ -94,7 +93,6 @@ private:
     }
 
     const MixChartRequest& m_request;
-    AmountConverter& m_converter;
     const UnitSystemInfo& m_info;
     const std::string m_separator;
     std::vector<std::string> m_amounts;
@@ -141,9 +139,9 @@ void ForEachTextRow(ChartCells& cells, Visit&& visit)
 
 } // namespace
 
-void WriteMixChartText(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink)
+void WriteMixChartText(const MixChartRequest& request, const ChartSink& sink)
 {
-    ChartCells cells(request, converter);
+    ChartCells cells(request);
     std::vector<std::size_t> widths(request.ratios.size() + 1, 0);
     ForEachTextRow(cells, [&](const std::vector<std::string>& row) {
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -183,9 +181,9 @@ void WriteMixChartText(const MixChartRequest& request, AmountConverter& converte
     });
 }
 
-void WriteMixChartCsv(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink)
+void WriteMixChartCsv(const MixChartRequest& request, const ChartSink& sink)
 {
-    ChartCells cells(request, converter);
+    ChartCells cells(request);
     const std::string_view fuelUnit = cells.Info().fuelUnit;
     const std::string_view oilUnit = cells.Info().oilUnit;
     std::string line = "fuel,fuel unit,ratio,oil,oil unit,oil %";

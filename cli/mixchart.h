@@ -3,7 +3,6 @@
 // Mix charts for the workshop wall: the oil to add for each amount of fuel
 // (rows) at each mix ratio (columns).
 
-#include "cli/amountconverter.h"
 #include "cli/unitsystem.h"
 
 #include <cstdint>
@@ -21,6 +20,7 @@ struct MixChartRequest {
     std::vector<std::string> amounts; // fuel amount texts; empty for the unit system's defaults
     std::optional<int> roundDecimals; // round the computed cells (not the fuel amounts)
     bool totals = false;              // the total mixture volume for each amount and ratio
+    std::string separator = ".";      // the decimal separator of every number, one character
 };
 
 // Receives a chart in pieces, as they are ready.
@@ -40,7 +40,7 @@ using ChartSink = std::function<void(std::string_view)>;
 // with fuel plus oil in the fuel unit. The first column is aligned left, the
 // others right. Computes the cells twice: once for the column widths, once
 // to write them.
-void WriteMixChartText(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink);
+void WriteMixChartText(const MixChartRequest& request, const ChartSink& sink);
 
 // Comma-separated values for a spreadsheet: one header line, then one line
 // per fuel amount and ratio (amount by amount, each at every ratio), with
@@ -50,10 +50,10 @@ void WriteMixChartText(const MixChartRequest& request, AmountConverter& converte
 // (100/N), total mix is fuel plus oil in the fuel unit (with totals only).
 // Number columns hold numbers only, every number has its unit in its own
 // line, and no line holds labels among the numbers, so that sums, sorts and
-// filters work. Numbers are written with the converter's decimal separator;
+// filters work. Numbers are written with the request's decimal separator;
 // a cell holding a comma or a quote is quoted (RFC 4180), lines end in LF.
 //   fuel,fuel unit,ratio,oil,oil unit,oil %
 //   1,US gal,50,2.56,US fl oz,2
-void WriteMixChartCsv(const MixChartRequest& request, AmountConverter& converter, const ChartSink& sink);
+void WriteMixChartCsv(const MixChartRequest& request, const ChartSink& sink);
 
 } // namespace brenvix::cli

@@ -1,9 +1,9 @@
 #include "cli/mixcommand.h"
 
 #include "calculator/amounttext.h"
+#include "calculator/conversion.h"
 #include "calculator/decimalseparator.h"
 #include "calculator/errors.h"
-#include "cli/amountconverter.h"
 #include "cli/batchrunner.h"
 #include "cli/mixchart.h"
 #include "cli/mixoptions.h"
@@ -56,15 +56,14 @@ int ReportConversionError(const MixStreams& streams, const Exception& error, std
 
 int RunConvert(const MixOptions& options, const std::string& separator, const MixStreams& streams)
 {
-    AmountConverter converter(separator);
+    const UnitSystemInfo& info = Describe(options.units);
     std::string result;
     try {
-        result = converter.Convert(options.units, options.direction, options.ratio, options.amount);
+        result = ConvertAmountText(options.amount, options.direction, options.ratio, info.oilPerFuel, separator);
     } catch (const Exception& e) {
         return ReportConversionError(streams, e, options.amount, separator);
     }
     if (options.verbose && !result.empty()) {
-        const UnitSystemInfo& info = Describe(options.units);
         result += ' ';
         result += options.direction == Direction::FuelToOil ? info.oilUnit : info.fuelUnit;
     }
@@ -74,11 +73,9 @@ int RunConvert(const MixOptions& options, const std::string& separator, const Mi
 
 int RunBatch(const std::string& separator, const MixStreams& streams)
 {
-    std::fflush(streams.out);
-    const int outFd = fileno(streams.out);
     BatchRunner runner(separator);
     try {
-        runner.Run(fileno(streams.in), outFd, isatty(outFd) == 1);
+        runner.Run(fileno(streams.in), streams.out, isatty(fileno(streams.out)) == 1);
     } catch (const IoError& e) {
         std::fprintf(streams.err, "%s: %s\n", kProgram, e.what());
         return kExitFailure;
@@ -95,6 +92,7 @@ int RunChart(const MixOptions& options, const std::string& separator, const MixS
         request.amounts = SplitAmountList(*options.amounts, separator);
     request.roundDecimals = options.roundDecimals;
     request.totals = options.totals;
+    request.separator = separator;
     // Each amount on its own first, so that an error can name its text.
     for (const std::string& amount : request.amounts) {
         try {
@@ -104,13 +102,12 @@ int RunChart(const MixOptions& options, const std::string& separator, const MixS
         }
     }
 
-    AmountConverter converter(separator);
     const ChartSink sink = [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), streams.out); };
     try {
         if (options.format == ChartFormat::Csv)
-            WriteMixChartCsv(request, converter, sink);
+            WriteMixChartCsv(request, sink);
         else
-            WriteMixChartText(request, converter, sink);
+            WriteMixChartText(request, sink);
     } catch (const Exception& e) {
         return ReportConversionError(streams, e, "", separator);
     }

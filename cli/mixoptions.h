@@ -2,7 +2,7 @@
 
 // The command line of brenvix-mix.
 
-#include "cli/amountconverter.h"
+#include "calculator/conversion.h"
 #include "cli/clierrors.h"
 #include "cli/unitsystem.h"
 

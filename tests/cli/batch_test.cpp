@@ -340,9 +340,10 @@ TEST(Batch, AnswersBeforeWaitingForMoreInput)
     ASSERT_EQ(0, pipe(toBatch));
     ASSERT_EQ(0, pipe(fromBatch));
     std::thread batch([&] {
+        std::FILE* out = fdopen(fromBatch[1], "w");
         BatchRunner runner(".");
-        EXPECT_NO_THROW(runner.Run(toBatch[0], fromBatch[1], false));
-        close(fromBatch[1]);
+        EXPECT_NO_THROW(runner.Run(toBatch[0], out, false));
+        std::fclose(out);
     });
     auto ask = [&](const std::string& line) {
         EXPECT_EQ(static_cast<ssize_t>(line.size()), write(toBatch[1], line.data(), line.size()));
@@ -363,8 +364,8 @@ TEST(Batch, AnswersBeforeWaitingForMoreInput)
 
 TEST(Batch, AWriteFailureIsReported)
 {
-    const int full = open("/dev/full", O_WRONLY);
-    if (full < 0)
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr)
         GTEST_SKIP() << "no /dev/full here";
     int input[2];
     ASSERT_EQ(0, pipe(input));
@@ -379,7 +380,7 @@ TEST(Batch, AWriteFailureIsReported)
         EXPECT_STREQ("cannot write the output: No space left on device", e.what());
     }
     close(input[0]);
-    close(full);
+    std::fclose(full);
 }
 #endif
 

@@ -1,10 +1,118 @@
+#include "calculator/errors.h"
+#include "calculator/memoryfields.h"
+#include "calculator/mixcalculator.h"
 #include "localeenv.h"
 #include "mixrun.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace brenvix::cli {
 namespace {
+
+// The window's calculator on in-memory fields, bound as the window binds its
+// amount fields: what the window's partner field shows once a text is typed.
+class WindowFields {
+public:
+    WindowFields()
+    {
+        leFuelGal.OnChange = [this] { calc.leFuelGalChange(); };
+        leOilOz.OnChange = [this] { calc.leOilOzChange(); };
+        leFuelLit.OnChange = [this] { calc.leFuelLitChange(); };
+        leOilML.OnChange = [this] { calc.leOilMLChange(); };
+    }
+
+    // The partner's text, or the error's message as the error box shows it.
+    std::string Type(std::int32_t ratio, MemoryTextField& field, MemoryTextField& partner, const std::string& text)
+    {
+        calc.StartUp(ratio, &field == &leFuelGal || &field == &leOilOz ? 0 : 1);
+        try {
+            field.UserReplace(text);
+        } catch (const Exception& e) {
+            return "error: " + WithFinalPeriod(e.Message());
+        }
+        return partner.Text();
+    }
+
+    MemoryTextField leRatio, leFuelGal, leOilOz, leFuelLit, leOilML;
+    MemoryUnitSelector rgMeasure;
+    MixCalculator calc{{leRatio, leFuelGal, leOilOz, leFuelLit, leOilML, rgMeasure}, nullptr};
+};
+
+// The companion computes on its own, without the window's fields: for every
+// field, at ratios that round differently, and for texts that convert, fail
+// or stay empty, each of its modes gives what the window's partner field
+// shows.
+TEST(Convert, EveryModeGivesWhatTheWindowShows)
+{
+    WindowFields window;
+    const struct {
+        const char* batchField;
+        const char* units;
+        const char* option;
+        MemoryTextField& typedInto;
+        MemoryTextField& partner;
+    } fields[] = {
+        {"fuel-gal", "us", "--fuel", window.leFuelGal, window.leOilOz},
+        {"oil-oz", "us", "--oil", window.leOilOz, window.leFuelGal},
+        {"fuel-l", "metric", "--fuel", window.leFuelLit, window.leOilML},
+        {"oil-ml", "metric", "--oil", window.leOilML, window.leFuelLit},
+    };
+    const std::int32_t ratios[] = {50, 3, 7, 128, 1, 0, -40, 2147483647};
+    const char* const texts[] = {"1",
+                                 "2.5",
+                                 " 0.1 ",
+                                 "-0",
+                                 "0",
+                                 "1e4929",
+                                 "1e4930",
+                                 "1e-4940",
+                                 "9.99e-4",
+                                 "x",
+                                 "",
+                                 "0.0009999999999999999",
+                                 "7812500000000",
+                                 "1234567890123456",
+                                 "3e-4000"};
+
+    std::string batchInput;
+    std::vector<std::string> batchExpected;
+    for (const auto& f : fields) {
+        for (const std::int32_t ratio : ratios) {
+            for (const std::string text : texts) {
+                const std::string shown = window.Type(ratio, f.typedInto, f.partner, text);
+                SCOPED_TRACE(std::string(f.batchField) + " '" + text + "' at " + std::to_string(ratio));
+
+                const MixRunResult run =
+                    RunMix({"--ratio", std::to_string(ratio), std::string(f.option) + "=" + text, "--units", f.units});
+                if (shown.starts_with("error: ")) {
+                    EXPECT_EQ(kExitFailure, run.status);
+                    EXPECT_EQ("brenvix-mix: " + shown.substr(7) + "\n", run.err);
+                } else {
+                    EXPECT_EQ(shown + "\n", run.out);
+                }
+
+                batchInput += std::to_string(ratio) + "\t" + f.batchField + "\t" + text + "\n";
+                batchExpected.push_back(shown.starts_with("error: ") ? shown.substr(7) : shown);
+            }
+        }
+    }
+
+    // One batch for all: answers carry the message without the final period.
+    const MixRunResult batch = RunMix({"--batch"}, batchInput);
+    std::istringstream answers(batch.out);
+    for (const std::string& expected : batchExpected) {
+        std::string answer;
+        ASSERT_TRUE(std::getline(answers, answer));
+        if (expected.empty())
+            EXPECT_EQ("empty", answer);
+        else if (answer.starts_with("error\t"))
+            EXPECT_EQ(expected, WithFinalPeriod(answer.substr(answer.rfind('\t') + 1)));
+        else
+            EXPECT_EQ("ok\t" + expected, answer);
+    }
+}
 
 struct ConvertCase {
     std::vector<std::string> args;
@@ -103,7 +211,8 @@ TEST(Convert, ErrorsGiveTheWindowsMessageAndStatusOne)
 
 TEST(Convert, AfterAnErrorTheNextConversionWorks)
 {
-    // The arithmetic mode must come back after an overflow within one process.
+    // A failed conversion leaves nothing behind for the next one in the same
+    // process.
     EXPECT_EQ(kExitFailure, RunMix({"--ratio", "1", "--fuel", "1e4930", "--units", "imperial"}).status);
     EXPECT_EQ("2.56\n", RunMix({"--ratio", "50", "--fuel", "1"}).out);
     EXPECT_EQ("3.2\n", RunMix({"--ratio", "50", "--fuel", "1", "--units", "imperial"}).out);
