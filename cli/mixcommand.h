@@ -31,8 +31,4 @@ struct MixStreams {
 // as it is read when `out` is a terminal.
 int RunMixCommand(const std::vector<std::string>& args, const MixStreams& streams);
 
-// The text of --help, its examples written with the decimal separator
-// `separator`, so that each works as shown.
-std::string MixHelpText(std::string_view separator);
-
 } // namespace brenvix::cli

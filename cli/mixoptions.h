@@ -50,6 +50,11 @@ struct MixOptions {
 // Raises UsageError with the reason.
 MixOptions ParseMixOptions(const std::vector<std::string>& args);
 
+// The text of --help, written from the same table of options that
+// ParseMixOptions reads by, its examples written with the decimal separator
+// `separator`, so that each works as shown.
+std::string MixHelpText(std::string_view separator);
+
 // The items of an --amounts list, read the same way in every locale: a list
 // that holds ";" is split there only, so its items may use "," as their
 // decimal separator, and one ";" may end it ("2,5;" is one amount); any other
