@@ -1,7 +1,6 @@
 #pragma once
 
-// Writing a whole buffer to a file descriptor, shared by the settings file
-// layer and the command-line companion's batch output.
+// Writing a whole buffer to a file descriptor, for the settings file layer.
 
 #include <string_view>
 #include <system_error>
