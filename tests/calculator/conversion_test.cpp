@@ -38,14 +38,37 @@ std::string ErrorOf(const std::function<void()>& call)
     return "";
 }
 
+// Each step rounds, so the order of the two shows wherever a step is inexact:
+// a quotient taken first (x ÷ N × 128), or a factor taken first
+// (x × (128 ÷ N)), would give other bits for every case from "0.05" on. Near
+// the bottom of the range, where a denormal keeps few bits, dividing first
+// loses the whole amount.
 TEST(Conversion, ComputesProductThenQuotient)
 {
-    EXPECT_TRUE(k2_56.SameBits(FuelToOil(X(1), 50, kOuncesPerGallon)));
-    EXPECT_TRUE(X(125).SameBits(FuelToOil(X(5), 40, kMillilitresPerLiter)));
-    EXPECT_TRUE(X(0.390625).SameBits(OilToFuel(X(1), 50, kOuncesPerGallon)));
-    EXPECT_TRUE(X(5).SameBits(OilToFuel(X(125), 40, kMillilitresPerLiter)));
-    EXPECT_TRUE(X(0).SameBits(OilToFuel(X(7), 0, kOuncesPerGallon)));
-    EXPECT_TRUE((-k2_56).SameBits(FuelToOil(X(1), -50, kOuncesPerGallon)));
+    constexpr Extended kTrueMin = Extended::TrueMin(); // 2^-16445, the smallest denormal
+    const struct {
+        const char* name;
+        Extended result;
+        Extended expected;
+    } cases[] = {
+        {"1 gal at 50", FuelToOil(X(1), 50, kOuncesPerGallon), k2_56},
+        {"5 L at 40", FuelToOil(X(5), 40, kMillilitresPerLiter), X(125)},
+        {"1 oz at 50", OilToFuel(X(1), 50, kOuncesPerGallon), X(0.390625)},
+        {"125 mL at 40", OilToFuel(X(125), 40, kMillilitresPerLiter), X(5)},
+        {"7 oz at 0", OilToFuel(X(7), 0, kOuncesPerGallon), X(0)},
+        {"1 gal at -50", FuelToOil(X(1), -50, kOuncesPerGallon), -k2_56},
+        // 0.05 and 12.8 correctly rounded, 1000 exactly.
+        {"1 mL at 50", OilToFuel(X(1), 50, kMillilitresPerLiter), Extended::FromBits(0x3FFA, 0xCCCCCCCCCCCCCCCD)},
+        {"5 gal at 50", FuelToOil(X(5), 50, kOuncesPerGallon), Extended::FromBits(0x4002, 0xCCCCCCCCCCCCCCCD)},
+        {"7 L at 7", FuelToOil(X(7), 7, kMillilitresPerLiter), X(1000)},
+        // 128/3 of the smallest denormal is 42.67 of it, rounded to 43; 1500
+        // thousandths of it are 1.5, rounded to the even 2.
+        {"2^-16445 gal at 3", FuelToOil(kTrueMin, 3, kOuncesPerGallon), Extended::FromBits(0, 43)},
+        {"500 × 2^-16445 mL at 3", OilToFuel(Extended::FromBits(0, 500), 3, kMillilitresPerLiter),
+         Extended::FromBits(0, 2)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.expected.SameBits(c.result)) << c.name << ": " << testing::PrintToString(c.result);
 }
 
 struct ErrorCase {
