@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvix {
@@ -108,36 +109,29 @@ struct TypedCase {
 
 class Conversions : public Mix {
 protected:
-    // At 50: what the field shows when its partner gets "128", and what the
-    // partner shows when the field gets "1".
-    static std::string BackFrom128(const std::string& name)
+    // An amount field by its name, with its partner and, at 50, what each
+    // shows once the other gets a number.
+    struct Pair {
+        std::string_view name;
+        MemoryTextField& field;
+        MemoryTextField& partner;
+        const char* backFrom128; // the field, once the partner gets "128"
+        const char* forthFrom1;  // the partner, once the field gets "1"
+    };
+    Pair PairOf(std::string_view name)
     {
-        return name == "FuelGal" ? "50" : name == "OilOz" ? "327.68" : name == "FuelLit" ? "6.4" : "2560";
-    }
-    static std::string ForthFrom1(const std::string& name)
-    {
-        return name == "FuelGal" ? "2.56" : name == "OilOz" ? "0.390625" : name == "FuelLit" ? "20" : "0.05";
-    }
-
-    MemoryTextField& Field(const std::string& name)
-    {
-        if (name == "FuelGal")
-            return leFuelGal;
-        if (name == "OilOz")
-            return leOilOz;
-        if (name == "FuelLit")
-            return leFuelLit;
-        return leOilML;
-    }
-    MemoryTextField& PartnerOf(const std::string& name)
-    {
-        if (name == "FuelGal")
-            return leOilOz;
-        if (name == "OilOz")
-            return leFuelGal;
-        if (name == "FuelLit")
-            return leOilML;
-        return leFuelLit;
+        const Pair pairs[] = {
+            {"FuelGal", leFuelGal, leOilOz, "50", "2.56"},
+            {"OilOz", leOilOz, leFuelGal, "327.68", "0.390625"},
+            {"FuelLit", leFuelLit, leOilML, "6.4", "20"},
+            {"OilML", leOilML, leFuelLit, "2560", "0.05"},
+        };
+        for (const Pair& pair : pairs) {
+            if (pair.name == name)
+                return pair;
+        }
+        ADD_FAILURE() << "no field " << name;
+        return pairs[0];
     }
 };
 
@@ -200,9 +194,10 @@ TEST_F(Conversions, TypedAmountsAppearInThePartner)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "' at " + std::to_string(c.ratio));
         Start(c.ratio, c.measure);
-        Type(Field(c.field), c.typed);
-        EXPECT_EQ(c.partner, PartnerOf(c.field).Text());
-        EXPECT_EQ(c.typed, Field(c.field).Text()) << "the typed text stays as typed";
+        const Pair pair = PairOf(c.field);
+        Type(pair.field, c.typed);
+        EXPECT_EQ(c.partner, pair.partner.Text());
+        EXPECT_EQ(c.typed, pair.field.Text()) << "the typed text stays as typed";
         EXPECT_TRUE(GuardsLowered());
     }
 }
@@ -219,8 +214,9 @@ TEST_F(Conversions, TheSeparatorOfTheLocaleIsUsedBothWays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Start(c.ratio, c.measure);
-        Type(Field(c.field), c.typed);
-        EXPECT_EQ(c.partner, PartnerOf(c.field).Text());
+        const Pair pair = PairOf(c.field);
+        Type(pair.field, c.typed);
+        EXPECT_EQ(c.partner, pair.partner.Text());
     }
     Start(50, kUs);
     EXPECT_THROW(Type(leFuelGal, "2.5"), EConvertError);
@@ -256,26 +252,27 @@ TEST_F(Conversions, ErrorsLeaveThePartnerAndLowerTheGuards)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
         Start(c.ratio, c.measure);
+        const Pair pair = PairOf(c.field);
         // The partner holds an earlier text, which must survive the error.
-        const auto bound = PartnerOf(c.field).OnChange;
-        PartnerOf(c.field).OnChange = nullptr;
-        PartnerOf(c.field).SetText("7");
-        PartnerOf(c.field).OnChange = bound;
+        const auto bound = pair.partner.OnChange;
+        pair.partner.OnChange = nullptr;
+        pair.partner.SetText("7");
+        pair.partner.OnChange = bound;
         try {
-            Type(Field(c.field), c.typed);
+            Type(pair.field, c.typed);
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
             EXPECT_EQ(c.message, e.Message());
         }
-        EXPECT_EQ(c.typed, Field(c.field).Text());
-        EXPECT_EQ("7", PartnerOf(c.field).Text());
+        EXPECT_EQ(c.typed, pair.field.Text());
+        EXPECT_EQ("7", pair.partner.Text());
         EXPECT_TRUE(GuardsLowered());
         // Both directions convert again at once, at 50.
         calc.CurrentRatio = 50;
-        Type(PartnerOf(c.field), "128");
-        EXPECT_EQ(BackFrom128(c.field), Field(c.field).Text());
-        Type(Field(c.field), "1");
-        EXPECT_EQ(ForthFrom1(c.field), PartnerOf(c.field).Text());
+        Type(pair.partner, "128");
+        EXPECT_EQ(pair.backFrom128, pair.field.Text());
+        Type(pair.field, "1");
+        EXPECT_EQ(pair.forthFrom1, pair.partner.Text());
     }
 }
 
