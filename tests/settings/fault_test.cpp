@@ -379,7 +379,7 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
                 {"file neither the last nor the next state", std::to_string(wrong)}});
 }
 
-TEST(FullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
+TEST(CloseOnAFullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to mount a small tmpfs";
@@ -446,7 +446,7 @@ TEST(FullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
     EXPECT_EQ("", result);
 }
 
-TEST(FileSizeLimit, EveryByteOfTheLimitKeepsTheOldOrTheNewFile)
+TEST(CloseUnderAFileSizeLimit, EveryByteOfTheLimitKeepsTheOldOrTheNewFile)
 {
     const std::string old = "; Brenvix\n[Defaults]\n";
     const std::string mid = old + "Measure=1\n";

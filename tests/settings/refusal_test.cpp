@@ -206,7 +206,7 @@ TEST_P(RefusedToNobody, KeepsTheFile)
 INSTANTIATE_TEST_SUITE_P(ReadOnlySettingsFile, RefusedToNobody, ::testing::ValuesIn(kNobodyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
+TEST(OneWriteOnAFullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     ScratchDir scratch;
     EXPECT_CHILD_PASSED(RunInChild([&] {
@@ -239,7 +239,7 @@ TEST(FullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
     }));
 }
 
-TEST(FileSizeLimit, KeepsTheOldFileAndLeavesNoTemporaryFile)
+TEST(OneWriteOverTheFileSizeLimit, KeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     ScratchDir scratch;
     const std::string path = scratch / "MIXER.INI";
