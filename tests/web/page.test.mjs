@@ -217,20 +217,23 @@ test('an amount that is not a number opens the error dialog; closing it returns 
   });
 });
 
-test('a key handled before the dialog\'s close event still moves the focus on', async () => {
+test('a focus moved on before the dialog\'s close event runs stays where it went', async () => {
   await withPage({}, async (page) => {
     await typeInto(page, 'US GAL.', '2');
     await page.keyboard.type(','); // the separator is "." here
     await until(() => errorBox(page).isVisible(), 'the error dialog');
     // Escape closes the dialog at once, but its close event is queued; on a
     // busy machine the next Tab can be handled first. Closing and moving the
-    // focus in one task gives that order every time.
+    // focus in one task gives that order every time. The page's own close
+    // handler was added at start-up, so it has run when this one runs.
     const usOz = await field(page, 'US OZ.').elementHandle();
     await page.evaluate((oz) => {
-      document.getElementById('errorBox').close();
+      const box = document.getElementById('errorBox');
+      const closed = new Promise((resolve) => box.addEventListener('close', resolve, { once: true }));
+      box.close();
       oz.focus();
+      return closed.then(() => undefined);
     }, usOz);
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50))); // the close event
     assert.equal(await focusedName(page), 'US OZ.');
     // US GAL. was left and US OZ. entered, which emptied the pair.
     assert.equal(await field(page, 'US GAL.').inputValue(), '');
