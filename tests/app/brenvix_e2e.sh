@@ -2,17 +2,23 @@
 # Drives the real brenvix binary as a user would, with xdotool on the X
 # display of tools/with-display.sh, and checks what the settings file holds.
 # Each case copies the binary into a fresh temporary directory, so that its
-# settings file (brenvix.INI beside it) lands there.
+# settings file (brenvix.INI beside it) lands there. After keys, the script
+# waits for what they should bring about (a window, a text, an exit), never
+# for a fixed time.
 #   usage: brenvix_e2e.sh <path to brenvix>
 set -uo pipefail
 
 binary=$(readlink -f "$1")
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIP: no X display (run under tools/with-display.sh)"
+# Without the tools the test is skipped with the reason, except under CI,
+# where that is a failure.
+skip() {
+    echo "SKIP: $*"
+    [ -n "${CI:-}" ] && exit 1
     exit 77
-fi
+}
+[ -n "${DISPLAY:-}" ] || skip "no X display (run under tools/with-display.sh)"
 for tool in xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
 scratch=$(mktemp -d)
@@ -30,6 +36,21 @@ expect_eq() { # expected actual what
     [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
 }
 
+# Runs a probe command until it prints the expected text, for at most 10 s.
+# The program answers keys at its own pace; this waits exactly as long as it
+# needs and fails with the last text seen.
+eventually() { # expected what command...
+    local expected=$1 what=$2 actual deadline=$((SECONDS + 10))
+    shift 2
+    while :; do
+        actual=$("$@")
+        [ "$actual" == "$expected" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.05
+    done
+    fail "$what: expected [$expected], got [$actual]"
+}
+
 new_dir() {
     local dir
     dir=$(mktemp -d "$scratch/case.XXXX")
@@ -44,35 +65,34 @@ windows_of() {
     xdotool search --all --onlyvisible --pid "$1" --name '^Brenvix$' 2>/dev/null
 }
 
+window_count() { windows_of "$1" | wc -l; }
+
 # Starts the program in $1; sets $pid and $wid.
 start() {
     "$1/brenvix" &
     pid=$!
     pids+=("$pid")
-    wid=
-    for _ in $(seq 100); do
-        wid=$(windows_of "$pid" | head -n 1)
-        [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || { fail "no window appeared"; return 1; }
+    eventually 1 "the window of $1" window_count "$pid"
+    wid=$(windows_of "$pid" | head -n 1)
+    [ -n "$wid" ] || return 1
     xdotool windowactivate --sync "$wid" 2>/dev/null
-    sleep 0.3
 }
 
+# The keys go to the window in order; the program handles them in that order,
+# so a check after them waits (eventually) for their effect.
 keys() { # window keys...
     local w=$1
     shift
     xdotool windowactivate --sync "$w" 2>/dev/null
     xdotool key --clearmodifiers --delay 60 "$@"
-    sleep 0.2
 }
 
 type_text() { # window text
     xdotool windowactivate --sync "$1" 2>/dev/null
     xdotool type --delay 60 "$2"
-    sleep 0.2
 }
+
+running() { kill -0 "$1" 2>/dev/null && echo running; }
 
 # Closes the window with Alt+F4 and expects the program to end with 0.
 close_window() { # [what]
@@ -81,13 +101,19 @@ close_window() { # [what]
     expect_eq 0 "$code" "${1:-exit code}"
 }
 
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+
 # The ratio field's text, read through the clipboard: from the first focus
-# (the selected unit item), Tab selects the ratio field's whole text.
+# (the selected unit item), Tab selects the ratio field's whole text. The
+# clipboard is emptied first, so that the copy shows when it arrives.
 ratio_text() { # window
-    xdotool windowactivate --sync "$1" 2>/dev/null
+    local deadline=$((SECONDS + 10)) text=
     printf '' | xclip -selection clipboard
     keys "$1" Tab ctrl+c
-    xclip -o -selection clipboard 2>/dev/null
+    until text=$(clipboard) && [ -n "$text" ] || [ "$SECONDS" -ge "$deadline" ]; do
+        sleep 0.05
+    done
+    printf '%s\n' "$text"
     keys "$1" shift+Tab
 }
 
@@ -174,19 +200,20 @@ keys "$wid" Tab
 close_window
 expect_eq "$(three_lines 0 40)" "$(ini "$dir")" "confirmed ratio"
 
-echo "== a read-only settings file: the error, the window stays, then a save"
+echo "== a read-only settings file: the error box; OK (Return), Escape and its close button keep the window"
 dir=$(new_dir)
 three_lines 0 50 >"$dir/brenvix.INI"
 chmod 0444 "$dir/brenvix.INI"
 start "$dir"
-keys "$wid" Down alt+F4
-sleep 0.5
-expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
-keys "$(windows_of "$pid" | tail -n 1)" Return
-sleep 0.3
-expect_eq running "$(kill -0 "$pid" 2>/dev/null && echo running)" "still running after OK"
-expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone"
-expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged"
+keys "$wid" Down
+for dismiss in Return Escape alt+F4; do
+    keys "$wid" alt+F4
+    eventually 2 "main window and error box" window_count "$pid"
+    keys "$(windows_of "$pid" | tail -n 1)" "$dismiss"
+    eventually 1 "$dismiss closes the box" window_count "$pid"
+    expect_eq running "$(running "$pid")" "still running after $dismiss"
+    expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged after $dismiss"
+done
 chmod 0644 "$dir/brenvix.INI"
 close_window "exit code once writable"
 expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
@@ -197,7 +224,7 @@ three_lines 0 50 >"$dir/brenvix.INI"
 chmod 0444 "$dir/brenvix.INI"
 start "$dir"
 keys "$wid" Down alt+F4
-sleep 0.5
+eventually 2 "main window and error box" window_count "$pid"
 box=$(windows_of "$pid" | tail -n 1)
 keys "$box" Tab space # from OK to "Close without saving"
 wait_exit "$pid"
@@ -260,7 +287,7 @@ while read -r measure ratio tabs typed other expected; do
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir" || continue
     keys "$wid" ${tabs//_/ }
     type_text "$wid" "$typed"
-    expect_eq "$expected" "$(field_heard "$pid" "$other")" "at $ratio:1, $typed typed shows in $other"
+    eventually "$expected" "at $ratio:1, $typed typed shows in $other" field_heard "$pid" "$other"
     close_window
 done <<'CASES'
 0 50 Tab_Tab 2 US_OZ. 5.12
@@ -275,17 +302,17 @@ three_lines 0 50 >"$dir/brenvix.INI"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
 keys "$wid" Tab Tab
 type_text "$wid" "x"
-sleep 0.3
-expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
+eventually 2 "main window and error box" window_count "$pid"
 box=$(windows_of "$pid" | tail -n 1)
 expect_eq "Brenvix" "$(xdotool getwindowname "$box" 2>/dev/null)" "error box title"
-expect_eq "alert|Brenvix|active|| label|'x' is not a valid floating point value.||| push button|OK|focused||" \
-    "$(box_heard "$pid")" "error box as a screen reader hears it"
+eventually "alert|Brenvix|active|| label|'x' is not a valid floating point value.||| push button|OK|focused||" \
+    "error box as a screen reader hears it" box_heard "$pid"
 keys "$box" Return
-expect_eq 1 "$(windows_of "$pid" | wc -l)" "the box is gone after OK"
-expect_eq "text|US GAL.|focused|x|1" "$(accessible_tree "$pid" | grep '^text|US GAL\.|')" "the focus back in the field"
+eventually 1 "the box is gone after OK" window_count "$pid"
+us_gal_heard() { accessible_tree "$1" | grep '^text|US GAL\.|'; }
+eventually "text|US GAL.|focused|x|1" "the focus back in the field" us_gal_heard "$pid"
 keys "$wid" BackSpace 2
-expect_eq "5.12" "$(field_heard "$pid" US_OZ.)" "the field converts again"
+eventually "5.12" "the field converts again" field_heard "$pid" US_OZ.
 close_window
 
 echo "== pasted markup is shown as it was pasted"
@@ -293,27 +320,28 @@ dir=$(new_dir)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
 keys "$wid" Tab Tab
 # xclip serves the clipboard in the foreground (-quiet) so that it can be
-# ended here; in the background it would outlive the test.
+# ended here; in the background it would outlive the test. It is ended once
+# the paste has arrived.
 printf '%s' '<b>1</b>' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 clip_pid=$!
-sleep 0.2
+eventually '<b>1</b>' "the clipboard served" clipboard
 keys "$wid" ctrl+v
+eventually "alert|Brenvix|active|| label|'<b>1</b>' is not a valid floating point value.||| push button|OK|focused||" \
+    "error box as a screen reader hears it" box_heard "$pid"
 kill "$clip_pid" 2>/dev/null
-sleep 0.3
-expect_eq "alert|Brenvix|active|| label|'<b>1</b>' is not a valid floating point value.||| push button|OK|focused||" \
-    "$(box_heard "$pid")" "error box as a screen reader hears it"
 keys "$(windows_of "$pid" | tail -n 1)" Escape
-expect_eq 1 "$(windows_of "$pid" | wc -l)" "Escape closes the box"
+eventually 1 "Escape closes the box" window_count "$pid"
 close_window
 
 echo "== the unit items are radio buttons to a screen reader"
 dir=$(new_dir)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
-expect_eq "radio button|US Standard|checked,focused|| radio button|Metric||| " \
-    "$(accessible_tree "$pid" | grep '^radio button|' | tr '\n' ' ')" "US Standard selected"
+radio_buttons_heard() { accessible_tree "$1" | grep '^radio button|' | tr '\n' ' '; }
+eventually "radio button|US Standard|checked,focused|| radio button|Metric||| " "US Standard selected" \
+    radio_buttons_heard "$pid"
 keys "$wid" Down
-expect_eq "radio button|US Standard||| radio button|Metric|checked,focused|| " \
-    "$(accessible_tree "$pid" | grep '^radio button|' | tr '\n' ' ')" "Metric selected by Down"
+eventually "radio button|US Standard||| radio button|Metric|checked,focused|| " "Metric selected by Down" \
+    radio_buttons_heard "$pid"
 expect_eq "" "$(accessible_tree "$pid" | grep '^check box|')" "no check boxes"
 close_window
 
@@ -323,36 +351,16 @@ three_lines 1 3 >"$dir/brenvix.INI"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
 keys "$wid" Tab Tab
 type_text "$wid" "1"
-expect_eq "text|mL / cc||333.333333333333|0" "$(accessible_tree "$pid" | grep '^text|mL / cc|')" \
-    "the millilitres, caret at the start"
+text_heard() { accessible_tree "$1" | grep "^text|$2|"; }
+eventually "text|mL / cc||333.333333333333|0" "the millilitres, caret at the start" text_heard "$pid" "mL / cc"
 keys "$wid" alt+F4
 wait_exit "$pid"
 dir=$(new_dir)
 three_lines 0 1000 >"$dir/brenvix.INI"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
-expect_eq "text|RATIO||1000|0" "$(accessible_tree "$pid" | grep '^text|RATIO|')" "a stored ratio of 1000"
+eventually "text|RATIO||1000|0" "a stored ratio of 1000" text_heard "$pid" RATIO
 keys "$wid" alt+F4
 wait_exit "$pid"
-
-echo "== the failed-close box: Escape and its close button mean OK"
-dir=$(new_dir)
-three_lines 0 50 >"$dir/brenvix.INI"
-chmod 0444 "$dir/brenvix.INI"
-start "$dir"
-keys "$wid" Down
-for dismiss in Escape alt+F4; do
-    keys "$wid" alt+F4
-    sleep 0.5
-    expect_eq 2 "$(windows_of "$pid" | wc -l)" "main window and error box"
-    keys "$(windows_of "$pid" | tail -n 1)" "$dismiss"
-    sleep 0.3
-    expect_eq 1 "$(windows_of "$pid" | wc -l)" "$dismiss closes the box"
-    expect_eq running "$(kill -0 "$pid" 2>/dev/null && echo running)" "still running after $dismiss"
-    expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged after $dismiss"
-done
-chmod 0644 "$dir/brenvix.INI"
-close_window "exit code once writable"
-expect_eq "$(three_lines 1 50)" "$(ini "$dir")" "saved once writable"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
