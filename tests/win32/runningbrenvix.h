@@ -1,0 +1,97 @@
+#pragma once
+
+// The real brenvix.exe, started in a folder of its own and driven as a person
+// and a screen reader meet it: keys through SendInput, texts by WM_GETTEXT,
+// check marks, visibility, the focused control, and the names that MSAA
+// gives the edits.
+
+#include "win32/controlids.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    // The folder brenvix.exe is copied into, under a fresh temporary one.
+    std::wstring folderName = L"brenvix";
+    // The settings file written beside it before the start, if any.
+    std::optional<std::string> settings;
+};
+
+class RunningBrenvix {
+public:
+    explicit RunningBrenvix(const LaunchOptions& options = {});
+    ~RunningBrenvix();
+    RunningBrenvix(const RunningBrenvix&) = delete;
+    RunningBrenvix& operator=(const RunningBrenvix&) = delete;
+
+    HWND Form() const { return m_form; }
+    HWND Control(ControlId id) const { return GetDlgItem(m_form, id); }
+    std::filesystem::path SettingsPath() const { return m_folder / L"brenvix.INI"; }
+
+    // What the user sees of a window or control.
+    static std::wstring Text(HWND window);
+    std::wstring Text(ControlId id) const { return Text(Control(id)); }
+    bool Checked(ControlId id) const;
+    bool Shown(ControlId id) const { return IsWindowVisible(Control(id)) != FALSE; }
+    // The control with the keyboard focus in brenvix's thread.
+    HWND Focus() const;
+    // The selection of an edit, start and end.
+    std::pair<int, int> Selection(ControlId id) const;
+
+    // The name and role that a screen reader gets through MSAA.
+    static std::wstring AccessibleName(HWND control);
+    static long AccessibleRole(HWND control);
+
+    // Input, as from the keyboard and the mouse; brenvix is brought to the
+    // foreground first if it is not there.
+    void Type(std::wstring_view text);
+    void Key(WORD virtualKey, bool shift = false, bool alt = false);
+    void ClickAt(HWND control, POINT clientPoint);
+    void Click(ControlId id);
+    void BringToFront();
+
+    // The modal box of brenvix's thread that is shown now, if any.
+    HWND Box() const;
+    // The texts of a box's static texts and buttons.
+    static std::vector<std::wstring> StaticTexts(HWND box);
+    static std::vector<std::wstring> ButtonTexts(HWND box);
+
+    // Waits for the process to end; its exit code, or nullopt on time-out.
+    std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool Running() const;
+
+    DWORD ThreadId() const { return m_thread; }
+
+private:
+    void SendInputs(std::vector<INPUT> inputs);
+
+    std::filesystem::path m_root;
+    std::filesystem::path m_folder;
+    PROCESS_INFORMATION m_process = {};
+    DWORD m_thread = 0;
+    HWND m_form = nullptr;
+};
+
+// Polls `read` until it gives `expected` or `timeout` passes; returns what it
+// read last, for the test to compare and report.
+template <typename T>
+T Eventually(const std::function<T()>& read, const T& expected,
+             std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    T value = read();
+    while (!(value == expected) && std::chrono::steady_clock::now() < end) {
+        Sleep(10);
+        value = read();
+    }
+    return value;
+}
+
+// Polls until `ready` holds; false on time-out.
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(5));

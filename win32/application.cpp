@@ -1,0 +1,41 @@
+#include "win32/application.h"
+
+#include "calculator/decimalseparator.h"
+#include "calculator/extended.h"
+#include "win32/errorreport.h"
+#include "win32/tapplication.h"
+#include "win32/tform1.h"
+#include "win32/wintext.h"
+
+#include <commctrl.h>
+
+namespace brenvix {
+
+int RunApplication(HINSTANCE instance, int showCommand)
+{
+    extended::ResetFloatingPointMode();
+    const std::string separator = ReadLocaleDecimalSeparator();
+    const INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    TApplication application(instance);
+    TForm1 form(instance, application.Handle());
+    application.SetMainForm(form.Handle());
+    form.Calculator().SetDecimalSeparator(separator);
+    SetErrorReporter([&form](const std::exception& error) { ShowErrorBox(form.Handle(), error); });
+    form.SetLifecycleHandlers(
+        [&application](TForm1& created) {
+            const std::string product = created.ProductCaption();
+            created.SetCaption(product);
+            application.SetTitle(Widen(product));
+            created.Calculator().StartUp(created.Calculator().DefaultRatio, 0);
+        },
+        nullptr);
+    form.RunCreate();
+
+    application.Show(showCommand);
+    form.ShowFirstTime(showCommand);
+    return application.Run();
+}
+
+} // namespace brenvix

@@ -1,0 +1,105 @@
+#include "win32/errorreport.h"
+
+#include "calculator/errors.h"
+#include "calculator/extended.h"
+#include "win32/wintext.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace brenvix {
+namespace {
+
+std::function<void(const std::exception&)>& ReporterStorage()
+{
+    static std::function<void(const std::exception&)> reporter;
+    return reporter;
+}
+
+std::wstring& TitleStorage()
+{
+    static std::wstring title = L"Brenvix";
+    return title;
+}
+
+std::wstring BoxText(const std::exception& error) { return Widen(WithFinalPeriod(error.what())); }
+
+// A press that began a capture would otherwise keep the mouse from the box.
+void CancelMouseCapture()
+{
+    if (GetCapture())
+        ReleaseCapture();
+}
+
+constexpr int kCloseWithoutSaving = 100;
+
+} // namespace
+
+void ShowErrorBox(HWND owner, const std::exception& error)
+{
+    CancelMouseCapture();
+    MessageBoxW(owner, BoxText(error).c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONSTOP);
+}
+
+bool ShowFailedCloseBox(HWND owner, const std::exception& error)
+{
+    CancelMouseCapture();
+    const std::wstring text = BoxText(error);
+    const TASKDIALOG_BUTTON buttons[] = {{kCloseWithoutSaving, L"Close without saving"}};
+    TASKDIALOGCONFIG config = {};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;
+    // Escape and the close button of the box count as OK: keep the window.
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.dwCommonButtons = TDCBF_OK_BUTTON;
+    config.pszWindowTitle = ApplicationTitle().c_str();
+    config.pszMainIcon = TD_ERROR_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(std::size(buttons));
+    config.pButtons = buttons;
+    config.nDefaultButton = IDOK;
+    int chosen = IDOK;
+    if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr)))
+        return false;
+    return chosen == kCloseWithoutSaving;
+}
+
+void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }
+
+void ReportError(const std::exception& error) noexcept
+{
+    try {
+        if (const auto& reporter = ReporterStorage())
+            reporter(error);
+        else
+            ShowErrorBox(GetActiveWindow(), error);
+    } catch (...) {
+        // Nothing is left to tell the user with; the program goes on.
+    }
+}
+
+void RunInBoundary(const std::function<void()>& work) noexcept
+{
+    if (!work)
+        return;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        extended::ResetFloatingPointMode();
+        ReportError(error);
+    } catch (...) {
+        extended::ResetFloatingPointMode();
+        try {
+            ReportError(Exception("Unknown error"));
+        } catch (...) {
+            // Not even the message could be made; the program goes on.
+        }
+    }
+}
+
+const std::wstring& ApplicationTitle() { return TitleStorage(); }
+
+void SetApplicationTitle(std::wstring title) { TitleStorage() = std::move(title); }
+
+} // namespace brenvix

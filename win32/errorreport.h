@@ -1,0 +1,45 @@
+#pragma once
+
+// The program's one error report and the boundary around every place where
+// the system calls into the program. No exception may unwind through a frame
+// of the system's (a window procedure called by DispatchMessage, SendMessage
+// or a control): each such entry runs its work through RunInBoundary, which
+// catches whatever escapes and reports it, and the program goes on.
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace brenvix {
+
+// Runs `work` and reports any error that escapes it. After an error the
+// floating-point mode is set back to the program's, so the next conversion
+// starts clean whatever the failed one left. Never throws.
+void RunInBoundary(const std::function<void()>& work) noexcept;
+
+// Reports `error` through the current reporter (by default ShowErrorBox on
+// the active window). Never throws.
+void ReportError(const std::exception& error) noexcept;
+
+// Replaces the reporter; an empty function restores the default.
+void SetErrorReporter(std::function<void(const std::exception&)> reporter);
+
+// The error box: modal to `owner`'s thread, captioned ApplicationTitle(), the
+// text WithFinalPeriod of the message (shown as plain text), one OK button
+// and the stop icon. Cancels any mouse capture first. When it closes, the
+// system activates `owner` again, which gives the focus back.
+void ShowErrorBox(HWND owner, const std::exception& error);
+
+// The same box with a second button, "Close without saving", for a close
+// whose settings could not be written. True only for that button; OK (the
+// default), Escape and the box's close button give false.
+bool ShowFailedCloseBox(HWND owner, const std::exception& error);
+
+// The program's name towards the desktop: the caption of every box and of
+// the task-bar entry. "Brenvix" from start-up on.
+const std::wstring& ApplicationTitle();
+void SetApplicationTitle(std::wstring title);
+
+} // namespace brenvix

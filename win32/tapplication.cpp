@@ -1,0 +1,96 @@
+#include "win32/tapplication.h"
+
+#include "win32/controlids.h"
+#include "win32/errorreport.h"
+
+TApplication::TApplication(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kApplicationClassName;
+    RegisterClassExW(&windowClass);
+    // No size, in the middle of the screen: it has a task-bar entry and a
+    // system menu, and nothing of it shows.
+    m_window = CreateWindowExW(0, kApplicationClassName, brenvix::ApplicationTitle().c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+                               GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
+}
+
+TApplication::~TApplication()
+{
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+}
+
+void TApplication::SetTitle(const std::wstring& title)
+{
+    brenvix::SetApplicationTitle(title);
+    SetWindowTextW(m_window, title.c_str());
+}
+
+void TApplication::Show(int showCommand)
+{
+    const bool minimised =
+        showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE;
+    ShowWindow(m_window, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
+}
+
+int TApplication::Run()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (m_mainForm && IsDialogMessageW(m_mainForm, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!application)
+        return DefWindowProcW(window, message, wParam, lParam);
+    application->m_window = window;
+    LRESULT result = 0;
+    brenvix::RunInBoundary([&] { result = application->HandleMessage(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // Close from the task-bar entry's menu: the main window's one close.
+        if (m_mainForm)
+            SendMessageW(m_mainForm, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus();
+        return 0;
+    default:
+        return DefWindowProcW(m_window, message, wParam, lParam);
+    }
+}
+
+void TApplication::OnSetFocus()
+{
+    // The task-bar entry was activated: the main window, or the box it has
+    // open, takes the activation.
+    if (!m_mainForm || IsIconic(m_window))
+        return;
+    HWND target = GetLastActivePopup(m_mainForm);
+    if (target && IsWindowVisible(target) && IsWindowEnabled(target))
+        SetActiveWindow(target);
+}

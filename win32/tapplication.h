@@ -1,0 +1,42 @@
+#pragma once
+
+// The application's own window: never seen itself (it has no size), it owns
+// the main window, which as a tool window has no task-bar entry, and carries
+// the program's one task-bar entry under the application title. Activating
+// the entry activates the main window; closing it closes the main window;
+// minimising it hides the main window with it.
+
+#include <windows.h>
+
+#include <string>
+
+class TApplication {
+public:
+    explicit TApplication(HINSTANCE instance);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    HWND Handle() const { return m_window; }
+
+    void SetMainForm(HWND form) { m_mainForm = form; }
+
+    // The application title, also the caption of every box of the program.
+    void SetTitle(const std::wstring& title);
+
+    // Shows the task-bar entry; a request to start minimised starts the
+    // program minimised to it.
+    void Show(int showCommand);
+
+    // Takes and dispatches messages until the quit request; Tab, the arrow
+    // keys and the others go through the dialog manager of the main window.
+    int Run();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSetFocus();
+
+    HWND m_window = nullptr;
+    HWND m_mainForm = nullptr;
+};
