@@ -33,8 +33,13 @@ int RunApplication(HINSTANCE instance, int showCommand)
         nullptr);
     form.RunCreate();
 
-    application.Show(showCommand);
+    // The task-bar entry, then the window. A request to start minimised
+    // minimises the owner once the window is shown, which hides the window
+    // with it and leaves only the entry.
+    application.Show();
     form.ShowFirstTime(showCommand);
+    if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE)
+        application.Minimise();
     return application.Run();
 }
 

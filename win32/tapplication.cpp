@@ -34,12 +34,9 @@ void TApplication::SetTitle(const std::wstring& title)
     SetWindowTextW(m_window, title.c_str());
 }
 
-void TApplication::Show(int showCommand)
-{
-    const bool minimised =
-        showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE;
-    ShowWindow(m_window, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
-}
+void TApplication::Show() { ShowWindow(m_window, SW_SHOWNA); }
+
+void TApplication::Minimise() { ShowWindow(m_window, SW_SHOWMINNOACTIVE); }
 
 int TApplication::Run()
 {
@@ -72,9 +69,12 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
-        // Close from the task-bar entry's menu: the main window's one close.
-        if (m_mainForm)
+        // Close from the task-bar entry's menu: the main window's one close,
+        // unless a box of the program is open, which then comes forward.
+        if (m_mainForm && IsWindowEnabled(m_mainForm))
             SendMessageW(m_mainForm, WM_CLOSE, 0, 0);
+        else
+            OnSetFocus();
         return 0;
     case WM_SETFOCUS:
         OnSetFocus();

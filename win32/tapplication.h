@@ -24,9 +24,10 @@ public:
     // The application title, also the caption of every box of the program.
     void SetTitle(const std::wstring& title);
 
-    // Shows the task-bar entry; a request to start minimised starts the
-    // program minimised to it.
-    void Show(int showCommand);
+    // Shows the task-bar entry.
+    void Show();
+    // Minimises the program to its task-bar entry, the main window with it.
+    void Minimise();
 
     // Takes and dispatches messages until the quit request; Tab, the arrow
     // keys and the others go through the dialog manager of the main window.

@@ -7,6 +7,9 @@
 
 #include "calculator/decimalseparator.h"
 
+#include <commctrl.h>
+#include <windowsx.h>
+
 #include <array>
 #include <string_view>
 
@@ -86,6 +89,32 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
     return text;
+}
+
+// The link reports a click when the left button is pressed and released over
+// it: a static text on its own reports the press alone.
+LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(link);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (GetCapture() != link)
+            return 0;
+        ReleaseCapture();
+        RECT area = {};
+        GetClientRect(link, &area);
+        if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+            auto* form = reinterpret_cast<TForm1*>(data);
+            brenvix::RunInBoundary([form, link] { form->stxLinkClick(link); });
+        }
+        return 0;
+    }
+    default:
+        return DefSubclassProc(link, message, wParam, lParam);
+    }
 }
 
 } // namespace
@@ -227,8 +256,8 @@ void TForm1::BuildControls(HINSTANCE instance)
     leOilML = labelledEdit(idLeOilMLLabel, L"mL / cc", idLeOilML, within(kGbOil, kAmountEdit), m_font);
 
     stxCopyright = staticText(idStxCopyright, brenvix::Widen(brenvix::CreditLine()), 84, 106);
-    // SS_NOTIFY: the link alone takes mouse clicks; the other texts let them
-    // through to the window, which moves no focus for them.
+    // SS_NOTIFY: the link alone takes the mouse; the other texts let it
+    // through to the window, which moves no focus for it.
     stxLink = staticText(idStxLink, brenvix::Widen(brenvix::SiteName()), 173, 106, SS_NOTIFY);
     stxProduct = staticText(idStxProduct, L"Brenvix", 21, 106);
 }
@@ -255,6 +284,7 @@ void TForm1::BindHandlers()
         edit->OnExit = [this, edit, handler = binding.exit] { (this->*handler)(edit->Handle()); };
     }
     rgMeasure->OnClick = [this] { rgMeasureClick(rgMeasure->Handle()); };
+    SetWindowSubclass(stxLink, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void TForm1::SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
@@ -280,6 +310,10 @@ void TForm1::ShowFirstTime(int showCommand)
     const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
     const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE) {
+        ShowWindow(m_window, SW_SHOWNOACTIVATE);
+        return;
+    }
     ShowWindow(m_window, showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     SetForegroundWindow(m_window);
 }
@@ -388,8 +422,6 @@ void TForm1::OnCommand(int /*id*/, int code, HWND control)
         }
         return;
     }
-    if (control == stxLink && code == STN_CLICKED)
-        stxLinkClick(stxLink);
 }
 
 void TForm1::FocusArrived(HWND control)

@@ -87,8 +87,10 @@ public:
     void RunCreate();
 
     // Shows the window for the first time, centred on the screen by its
-    // outer size; SW_SHOWMAXIMIZED maximises it, anything else shows it
-    // normally. It is activated, which gives the focus to the first tab stop.
+    // outer size; SW_SHOWMAXIMIZED maximises it, a request to start
+    // minimised shows it without activating it (the application window is
+    // minimised after it), anything else shows it normally. It is activated,
+    // which gives the focus to the first tab stop.
     void ShowFirstTime(int showCommand);
 
     // Ends the program without another close step: the message loop ends and

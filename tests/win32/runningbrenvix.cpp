@@ -77,6 +77,8 @@ RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
         std::ofstream file(SettingsPath(), std::ios::binary);
         file << *options.settings;
     }
+    if (options.readOnly)
+        SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY);
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::wstring folderName = L"brenvix";
     // The settings file written beside it before the start, if any.
     std::optional<std::string> settings;
+    // Whether the settings file has the read-only attribute.
+    bool readOnly = false;
 };
 
 class RunningBrenvix {
