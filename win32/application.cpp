@@ -2,10 +2,10 @@
 
 #include "calculator/decimalseparator.h"
 #include "calculator/extended.h"
+#include "calculator/widetext.h"
 #include "win32/errorreport.h"
 #include "win32/tapplication.h"
 #include "win32/tform1.h"
-#include "win32/wintext.h"
 
 #include <commctrl.h>
 
@@ -27,7 +27,7 @@ int RunApplication(HINSTANCE instance, int showCommand)
         [&application](TForm1& created) {
             const std::string product = created.ProductCaption();
             created.SetCaption(product);
-            application.SetTitle(Widen(product));
+            application.SetTitle(ToWide(product));
             created.Calculator().StartUp(created.Calculator().DefaultRatio, 0);
         },
         nullptr);

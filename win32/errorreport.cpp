@@ -2,7 +2,7 @@
 
 #include "calculator/errors.h"
 #include "calculator/extended.h"
-#include "win32/wintext.h"
+#include "calculator/widetext.h"
 
 #include <commctrl.h>
 
@@ -23,7 +23,7 @@ std::wstring& TitleStorage()
     return title;
 }
 
-std::wstring BoxText(const std::exception& error) { return Widen(WithFinalPeriod(error.what())); }
+std::wstring BoxText(const std::exception& error) { return ToWide(WithFinalPeriod(error.what())); }
 
 // A press that began a capture would otherwise keep the mouse from the box.
 void CancelMouseCapture()

@@ -1,7 +1,7 @@
 #include "win32/sitelink.h"
 
 #include "calculator/asciicase.h"
-#include "win32/wintext.h"
+#include "calculator/widetext.h"
 
 #include <shellapi.h>
 
@@ -42,7 +42,7 @@ void OpenWebAddress(HWND owner, std::string_view address)
 {
     if (!IsWebAddress(address))
         return;
-    ShellExecuteW(owner, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(owner, L"open", ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace brenvix

@@ -1,9 +1,9 @@
 #include "win32/tform1.h"
 
+#include "calculator/widetext.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"
-#include "win32/wintext.h"
 
 #include "calculator/decimalseparator.h"
 
@@ -255,10 +255,10 @@ void TForm1::BuildControls(HINSTANCE instance)
     leOilOz = labelledEdit(idLeOilOzLabel, L"US OZ.", idLeOilOz, within(kGbOil, kAmountEdit), m_font);
     leOilML = labelledEdit(idLeOilMLLabel, L"mL / cc", idLeOilML, within(kGbOil, kAmountEdit), m_font);
 
-    stxCopyright = staticText(idStxCopyright, brenvix::Widen(brenvix::CreditLine()), 84, 106);
+    stxCopyright = staticText(idStxCopyright, brenvix::ToWide(brenvix::CreditLine()), 84, 106);
     // SS_NOTIFY: the link alone takes the mouse; the other texts let it
     // through to the window, which moves no focus for it.
-    stxLink = staticText(idStxLink, brenvix::Widen(brenvix::SiteName()), 173, 106, SS_NOTIFY);
+    stxLink = staticText(idStxLink, brenvix::ToWide(brenvix::SiteName()), 173, 106, SS_NOTIFY);
     stxProduct = staticText(idStxProduct, L"Brenvix", 21, 106);
 }
 
@@ -324,11 +324,11 @@ void TForm1::EndProgram()
     PostQuitMessage(0);
 }
 
-std::string TForm1::Caption() const { return brenvix::Narrow(WindowText(m_window)); }
+std::string TForm1::Caption() const { return brenvix::FromWide(WindowText(m_window)); }
 
-void TForm1::SetCaption(const std::string& caption) { SetWindowTextW(m_window, brenvix::Widen(caption).c_str()); }
+void TForm1::SetCaption(const std::string& caption) { SetWindowTextW(m_window, brenvix::ToWide(caption).c_str()); }
 
-std::string TForm1::ProductCaption() const { return brenvix::Narrow(WindowText(stxProduct)); }
+std::string TForm1::ProductCaption() const { return brenvix::FromWide(WindowText(stxProduct)); }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

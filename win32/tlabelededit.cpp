@@ -1,6 +1,6 @@
 #include "win32/tlabelededit.h"
 
-#include "win32/wintext.h"
+#include "calculator/widetext.h"
 
 #include <utility>
 
@@ -24,7 +24,7 @@ void TLabeledEdit::SetText(const std::string& text)
 void TLabeledEdit::ShowText(const std::string& text)
 {
     const bool wasShowing = std::exchange(m_showing, true);
-    SetWindowTextW(m_edit, brenvix::Widen(text).c_str());
+    SetWindowTextW(m_edit, brenvix::ToWide(text).c_str());
     // A text wider than the box is shown from its start, not its end.
     SendMessageW(m_edit, EM_SETSEL, 0, 0);
     SendMessageW(m_edit, EM_SCROLLCARET, 0, 0);
@@ -48,7 +48,7 @@ void TLabeledEdit::ControlTextChanged()
     const int length = GetWindowTextLengthW(m_edit);
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(m_edit, wide.data(), length + 1)));
-    std::string text = brenvix::Narrow(wide);
+    std::string text = brenvix::FromWide(wide);
     if (text == m_text)
         return;
     m_text = std::move(text);
