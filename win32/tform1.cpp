@@ -418,7 +418,7 @@ void TForm1::OnCommand(int /*id*/, int code, HWND control)
         } else if (code == BN_CLICKED) {
             // A click or an arrow key has checked the item; the selector
             // notifies only when it was not the selected one.
-            rgMeasure->UserSelected(item);
+            rgMeasure->ItemClicked(control);
         }
         return;
     }

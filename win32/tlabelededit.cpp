@@ -11,29 +11,19 @@ TLabeledEdit::TLabeledEdit(HWND edit, HWND label) : m_edit(edit), m_label(label)
     SendMessageW(m_edit, EM_SETLIMITTEXT, 0, 0);
 }
 
-void TLabeledEdit::SetText(const std::string& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    ShowText(text);
-    if (OnChange)
-        OnChange();
-}
-
 void TLabeledEdit::ShowText(const std::string& text)
 {
+    // The edit reports the new text as a change; that report is the
+    // program's own and SetText notifies it.
     const bool wasShowing = std::exchange(m_showing, true);
     SetWindowTextW(m_edit, brenvix::ToWide(text).c_str());
-    // A text wider than the box is shown from its start, not its end.
     SendMessageW(m_edit, EM_SETSEL, 0, 0);
     SendMessageW(m_edit, EM_SCROLLCARET, 0, 0);
     m_showing = wasShowing;
 }
 
-void TLabeledEdit::SetVisible(bool visible)
+void TLabeledEdit::ShowVisible(bool visible)
 {
-    m_visible = visible;
     const int command = visible ? SW_SHOWNA : SW_HIDE;
     ShowWindow(m_edit, command);
     ShowWindow(m_label, command);
@@ -48,10 +38,5 @@ void TLabeledEdit::ControlTextChanged()
     const int length = GetWindowTextLengthW(m_edit);
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(m_edit, wide.data(), length + 1)));
-    std::string text = brenvix::FromWide(wide);
-    if (text == m_text)
-        return;
-    m_text = std::move(text);
-    if (OnChange)
-        OnChange();
+    UserChangedText(brenvix::FromWide(wide));
 }

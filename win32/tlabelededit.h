@@ -16,38 +16,28 @@ public:
     // Takes over `edit` and `label`, which the window has created and owns.
     TLabeledEdit(HWND edit, HWND label);
 
-    std::function<void()> OnChange;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
     HWND Handle() const { return m_edit; }
     HWND EditLabel() const { return m_label; }
 
-    std::string Text() const override { return m_text; }
-    // The same text does nothing; a different one is shown from its start
-    // and then notified once, from this call, so that an error raised by the
-    // notification unwinds through the program's frames only.
-    void SetText(const std::string& text) override;
-
-    bool Visible() const override { return m_visible; }
-    // The label is shown and hidden with the edit.
-    void SetVisible(bool visible) override;
-
     // Typing is limited to `length` characters; program texts are not
     // (the edit control's own limit binds the user only).
     void SetMaxLength(int length);
 
     // The edit reported a change of its text (EN_CHANGE). A change that the
-    // user made is notified once; one caused by SetText is not notified
-    // again, and neither is a text equal to the last one.
+    // user made is notified once; the edit's report of a text the program
+    // shows is not, since SetText notifies from the program's own frames.
     void ControlTextChanged();
 
 private:
-    void ShowText(const std::string& text);
+    // Shown from its start, also when it is wider than the box.
+    void ShowText(const std::string& text) override;
+    // The label is shown and hidden with the edit.
+    void ShowVisible(bool visible) override;
 
     HWND m_edit;
     HWND m_label;
-    std::string m_text;
-    bool m_visible = true;
     bool m_showing = false;
 };

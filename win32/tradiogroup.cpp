@@ -4,7 +4,7 @@
 
 TRadioGroup::TRadioGroup(HWND frame, std::array<HWND, 2> items) : m_frame(frame), m_items(items)
 {
-    ShowItemIndex(m_index);
+    ShowItemIndex(ItemIndex());
 }
 
 int TRadioGroup::IndexOf(HWND control) const
@@ -13,18 +13,11 @@ int TRadioGroup::IndexOf(HWND control) const
     return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
-void TRadioGroup::SetItemIndex(std::int32_t index)
+void TRadioGroup::ItemClicked(HWND control)
 {
-    index = std::clamp(index, -1, 1);
-    if (index == m_index)
-        return;
-    m_index = index;
-    ShowItemIndex(index);
-    if (index >= 0 && OnClick)
-        OnClick();
+    if (const int index = IndexOf(control); index >= 0)
+        UserSelected(index);
 }
-
-void TRadioGroup::UserSelected(std::int32_t index) { SetItemIndex(index); }
 
 void TRadioGroup::ShowItemIndex(std::int32_t index)
 {
