@@ -35,6 +35,24 @@ std::wstring ClassName(HWND window)
     return name;
 }
 
+// MSAA's objects are COM objects. Under wine, starting COM costs seconds per
+// process, so only the tests that ask a screen reader's questions pay it.
+void StartComOnce()
+{
+    static const HRESULT started = CoInitialize(nullptr);
+    (void)started;
+}
+
+IAccessible* AccessibleOf(HWND control)
+{
+    StartComOnce();
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return nullptr;
+    return accessible;
+}
+
 std::vector<HWND> ChildrenOfClass(HWND parent, std::wstring_view className)
 {
     struct Search {
@@ -157,9 +175,8 @@ std::pair<int, int> RunningBrenvix::Selection(ControlId id) const
 
 std::wstring RunningBrenvix::AccessibleName(HWND control)
 {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))))
+    IAccessible* accessible = AccessibleOf(control);
+    if (!accessible)
         return L"<no accessible object>";
     VARIANT self = {};
     self.vt = VT_I4;
@@ -176,9 +193,8 @@ std::wstring RunningBrenvix::AccessibleName(HWND control)
 
 long RunningBrenvix::AccessibleRole(HWND control)
 {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))))
+    IAccessible* accessible = AccessibleOf(control);
+    if (!accessible)
         return -1;
     VARIANT self = {};
     self.vt = VT_I4;

@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 
 class Win32Window : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { CoInitialize(nullptr); }
-
     void Start(const LaunchOptions& options = {}) { brenvix = std::make_unique<RunningBrenvix>(options); }
 
     std::wstring TextOf(ControlId id) { return brenvix->Text(id); }
