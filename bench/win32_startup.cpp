@@ -80,13 +80,13 @@ int wmain(int argc, wchar_t** argv)
     const fs::path bin = fs::path(self).parent_path();
     const fs::path work = fs::temp_directory_path() / (L"brenvix-startup-" + std::to_wstring(GetCurrentProcessId()));
     fs::create_directories(work);
-    for (const wchar_t* name : {L"brenvix.exe", L"win32_bare_window.exe"})
+    for (const wchar_t* name : {L"brenvix.exe", L"bare_window.exe"})
         fs::copy_file(bin / name, work / name, fs::copy_options::overwrite_existing);
 
     std::vector<double> bare;
     std::vector<double> brenvix;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(StartToShown(work / L"win32_bare_window.exe"));
+        bare.push_back(StartToShown(work / L"bare_window.exe"));
         brenvix.push_back(StartToShown(work / L"brenvix.exe"));
     }
     std::error_code ignored;
@@ -97,8 +97,8 @@ int wmain(int argc, wchar_t** argv)
     std::printf("runs: %d each, alternating\n", runs);
     std::printf("start to window shown (median ms): bare %.1f, brenvix.exe %.1f, ratio %.3f\n", bareMs, brenvixMs,
                 brenvixMs / bareMs);
-    std::printf("sizes (bytes): brenvix.exe %lld, win32_bare_window.exe %lld\n",
+    std::printf("sizes (bytes): brenvix.exe %lld, bare_window.exe %lld\n",
                 static_cast<long long>(fs::file_size(bin / L"brenvix.exe")),
-                static_cast<long long>(fs::file_size(bin / L"win32_bare_window.exe")));
+                static_cast<long long>(fs::file_size(bin / L"bare_window.exe")));
     return 0;
 }
