@@ -2,7 +2,6 @@
 
 #include "calculator/decimalseparator.h"
 #include "calculator/extended.h"
-#include "calculator/widetext.h"
 #include "win32/errorreport.h"
 #include "win32/tapplication.h"
 #include "win32/tform1.h"
@@ -22,15 +21,7 @@ int RunApplication(HINSTANCE instance, int showCommand)
     TForm1 form(instance, application.Handle());
     application.SetMainForm(form.Handle());
     form.Calculator().SetDecimalSeparator(separator);
-    SetErrorReporter([&form](const std::exception& error) { ShowErrorBox(form.Handle(), error); });
-    form.SetLifecycleHandlers(
-        [&application](TForm1& created) {
-            const std::string product = created.ProductCaption();
-            created.SetCaption(product);
-            application.SetTitle(ToWide(product));
-            created.Calculator().StartUp(created.Calculator().DefaultRatio, 0);
-        },
-        nullptr);
+    SetErrorReporter([&form](const std::exception& error) { form.ReportError(error, {}); });
     form.RunCreate();
 
     // The task-bar entry, then the window. A request to start minimised

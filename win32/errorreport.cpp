@@ -32,7 +32,7 @@ void CancelMouseCapture()
         ReleaseCapture();
 }
 
-constexpr int kCloseWithoutSaving = 100;
+constexpr int kAlternative = 100;
 
 } // namespace
 
@@ -42,27 +42,27 @@ void ShowErrorBox(HWND owner, const std::exception& error)
     MessageBoxW(owner, BoxText(error).c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONSTOP);
 }
 
-bool ShowFailedCloseBox(HWND owner, const std::exception& error)
+bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative)
 {
     CancelMouseCapture();
     const std::wstring text = BoxText(error);
-    const TASKDIALOG_BUTTON buttons[] = {{kCloseWithoutSaving, L"Close without saving"}};
+    // OK carries the id of Cancel: Escape and the box's close button then
+    // choose it too, as they do a Cancel button, and keep the window open.
+    const TASKDIALOG_BUTTON buttons[] = {{kAlternative, alternative.c_str()}, {IDCANCEL, L"OK"}};
     TASKDIALOGCONFIG config = {};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
-    // Escape and the close button of the box count as OK: keep the window.
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.dwCommonButtons = TDCBF_OK_BUTTON;
     config.pszWindowTitle = ApplicationTitle().c_str();
     config.pszMainIcon = TD_ERROR_ICON;
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(std::size(buttons));
     config.pButtons = buttons;
-    config.nDefaultButton = IDOK;
-    int chosen = IDOK;
+    config.nDefaultButton = IDCANCEL;
+    int chosen = IDCANCEL;
     if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr)))
         return false;
-    return chosen == kCloseWithoutSaving;
+    return chosen == kAlternative;
 }
 
 void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }

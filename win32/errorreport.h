@@ -32,10 +32,10 @@ void SetErrorReporter(std::function<void(const std::exception&)> reporter);
 // system activates `owner` again, which gives the focus back.
 void ShowErrorBox(HWND owner, const std::exception& error);
 
-// The same box with a second button, "Close without saving", for a close
-// whose settings could not be written. True only for that button; OK (the
-// default), Escape and the box's close button give false.
-bool ShowFailedCloseBox(HWND owner, const std::exception& error);
+// The same box with a second button carrying `alternative` ("Close without
+// saving" for a close whose settings could not be written). True only for
+// that button; OK (the default), Escape and the box's close button give false.
+bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative);
 
 // The program's name towards the desktop: the caption of every box and of
 // the task-bar entry. "Brenvix" from start-up on.

@@ -28,12 +28,6 @@ TApplication::~TApplication()
     }
 }
 
-void TApplication::SetTitle(const std::wstring& title)
-{
-    brenvix::SetApplicationTitle(title);
-    SetWindowTextW(m_window, title.c_str());
-}
-
 void TApplication::Show() { ShowWindow(m_window, SW_SHOWNA); }
 
 void TApplication::Minimise() { ShowWindow(m_window, SW_SHOWMINNOACTIVE); }

@@ -21,9 +21,6 @@ public:
 
     void SetMainForm(HWND form) { m_mainForm = form; }
 
-    // The application title, also the caption of every box of the program.
-    void SetTitle(const std::wstring& title);
-
     // Shows the task-bar entry.
     void Show();
     // Minimises the program to its task-bar entry, the main window with it.

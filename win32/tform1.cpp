@@ -1,5 +1,6 @@
 #include "win32/tform1.h"
 
+#include "app/lifecycle.h"
 #include "calculator/widetext.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
@@ -287,16 +288,9 @@ void TForm1::BindHandlers()
     SetWindowSubclass(stxLink, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void TForm1::SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
-                                  std::function<void(TForm1&, TCloseAction&)> closeHandler)
-{
-    m_createHandler = std::move(createHandler);
-    m_closeHandler = std::move(closeHandler);
-}
-
 void TForm1::RunCreate()
 {
-    brenvix::RunInBoundary([this] { FormCreate(m_window); });
+    brenvix::RunFormCreate(*this, [this] { FormCreate(m_window); });
 }
 
 void TForm1::ShowFirstTime(int showCommand)
@@ -329,6 +323,26 @@ std::string TForm1::Caption() const { return brenvix::FromWide(WindowText(m_wind
 void TForm1::SetCaption(const std::string& caption) { SetWindowTextW(m_window, brenvix::ToWide(caption).c_str()); }
 
 std::string TForm1::ProductCaption() const { return brenvix::FromWide(WindowText(stxProduct)); }
+
+void TForm1::SetApplicationTitle(const std::string& title)
+{
+    brenvix::SetApplicationTitle(brenvix::ToWide(title));
+    if (HWND application = GetWindow(m_window, GW_OWNER))
+        SetWindowTextW(application, brenvix::ToWide(title).c_str());
+}
+
+bool TForm1::ReportError(const std::exception& error, const std::string& alternative) noexcept
+{
+    try {
+        if (alternative.empty()) {
+            brenvix::ShowErrorBox(m_window, error);
+            return false;
+        }
+        return brenvix::ShowFailedCloseBox(m_window, error, brenvix::ToWide(alternative));
+    } catch (...) {
+        return false; // nothing is left to tell the user with
+    }
+}
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -458,15 +472,9 @@ void TForm1::OnClose()
 {
     if (m_closing)
         return;
-    bool returned = false;
-    brenvix::RunInBoundary([this, &returned] {
-        TCloseAction action = TCloseAction::caHide;
-        FormClose(m_window, action);
-        returned = true;
-    });
-    // A close step that failed has been reported; the window stays open and
-    // usable, as it was.
-    if (returned)
+    // A close step that failed has been reported; unless the user chose to
+    // close without saving, the window stays open and usable, as it was.
+    if (brenvix::RunFormClose(*this, [this](TCloseAction& action) { FormClose(m_window, action); }))
         EndProgram();
 }
 
@@ -503,17 +511,9 @@ void TForm1::OnSettingChange(const wchar_t* area)
         Calculator().SetDecimalSeparator(brenvix::ReadLocaleDecimalSeparator());
 }
 
-void TForm1::FormCreate(HWND /*sender*/)
-{
-    if (m_createHandler)
-        m_createHandler(*this);
-}
+void TForm1::FormCreate(HWND /*sender*/) { brenvix::FormCreate(*this); }
 
-void TForm1::FormClose(HWND /*sender*/, TCloseAction& action)
-{
-    if (m_closeHandler)
-        m_closeHandler(*this, action);
-}
+void TForm1::FormClose(HWND /*sender*/, TCloseAction& action) { brenvix::FormClose(*this, action); }
 
 void TForm1::leRatioEnter(HWND /*sender*/) { Calculator().leRatioEnter(); }
 void TForm1::leRatioChange(HWND /*sender*/) { Calculator().leRatioChange(); }

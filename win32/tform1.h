@@ -10,6 +10,7 @@
 // edits are shown, rgMeasure selects nothing (-1), nothing has the focus and
 // the window is hidden. The program then calls RunCreate() once and shows it.
 
+#include "app/mainwindow.h"
 #include "calculator/mixcalculator.h"
 #include "win32/tlabelededit.h"
 #include "win32/tradiogroup.h"
@@ -20,17 +21,14 @@
 #include <memory>
 #include <string>
 
-// The close action a close request carries through FormClose. It starts as
-// caHide and FormClose leaves it so: the program ends whenever FormClose
-// returns, and no other value is ever acted on.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using brenvix::TCloseAction;
 
-class TForm1 {
+class TForm1 : public brenvix::MainWindow {
 public:
     // Sets the global Form1 to this window before any control is built.
     // `owner` is the application window.
     TForm1(HINSTANCE instance, HWND owner);
-    ~TForm1();
+    ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -53,7 +51,8 @@ public:
 
     // Handlers. Each takes the control that raised the event and looks no
     // further at it; errors propagate to the boundary of the window
-    // procedure that the system called.
+    // procedure that the system called. FormCreate and FormClose are the
+    // program's lifecycle (app/lifecycle.h), shared with every window.
     void FormCreate(HWND sender);
     void FormClose(HWND sender, TCloseAction& action);
     void leRatioEnter(HWND sender);
@@ -74,16 +73,20 @@ public:
     void rgMeasureClick(HWND sender);
     void stxLinkClick(HWND sender);
 
-    brenvix::MixCalculator& Calculator() { return *m_calculator; }
+    // What the lifecycle needs of the window.
+    brenvix::MixCalculator& Calculator() override { return *m_calculator; }
+    std::string ProductCaption() const override;
+    void SetCaption(const std::string& caption) override;
+    // Also the caption of the application window, the task-bar entry.
+    void SetApplicationTitle(const std::string& title) override;
+    std::int32_t MeasureIndex() const override { return rgMeasure->ItemIndex(); }
+    // The system's message box; with an alternative, a box with a second
+    // button carrying it.
+    bool ReportError(const std::exception& error, const std::string& alternative) noexcept override;
 
-    // The work of FormCreate and FormClose, which belongs to the program's
-    // lifecycle and is handed in because the window cannot depend on it. The
-    // two handlers do nothing while it is unset.
-    void SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
-                              std::function<void(TForm1&, TCloseAction&)> closeHandler);
-
-    // Runs FormCreate inside the error boundary. Called once, after
-    // construction and before the window is first shown.
+    // Runs FormCreate as the lifecycle's creation hook: an error is reported
+    // and start-up goes on. Called once, after construction and before the
+    // window is first shown.
     void RunCreate();
 
     // Shows the window for the first time, centred on the screen by its
@@ -97,11 +100,8 @@ public:
     // no enter, exit or close handler runs any more.
     void EndProgram();
 
-    // The window caption ("Form1" until start-up replaces it), and the caption
-    // of the product text.
+    // The window caption ("Form1" until start-up replaces it).
     std::string Caption() const;
-    void SetCaption(const std::string& caption);
-    std::string ProductCaption() const;
 
     // The window font's text height divided by 13: the factor every position
     // and size of the layout was multiplied by (1 at 96 dpi).
@@ -135,8 +135,6 @@ private:
     HFONT m_ratioLabelFont = nullptr;
     int m_textHeight = 13;
     std::unique_ptr<brenvix::MixCalculator> m_calculator;
-    std::function<void(TForm1&)> m_createHandler;
-    std::function<void(TForm1&, TCloseAction&)> m_closeHandler;
     HWND m_activeControl = nullptr;
     bool m_closing = false;
 };

@@ -269,6 +269,121 @@ TEST_F(Win32Window, SwitchingToAnotherWindowAndBackRunsNoEnter)
     EXPECT_EQ(TextOf(idLeOilOz), L"4");
 }
 
+struct StoredSettings {
+    const char* name;
+    const char* file;
+    const wchar_t* ratio;
+    bool metric;
+};
+
+class Win32StoredSettings : public Win32Window, public ::testing::WithParamInterface<StoredSettings> {};
+
+TEST_P(Win32StoredSettings, StartWithThemAndTheFocusOnTheSelectedUnit)
+{
+    const StoredSettings& c = GetParam();
+    LaunchOptions options;
+    options.settings = c.file;
+    Start(options);
+    EXPECT_EQ(TextOf(idLeRatio), c.ratio);
+    EXPECT_EQ(brenvix->Checked(idMeasureMetric), c.metric);
+    EXPECT_EQ(brenvix->Checked(idMeasureUS), !c.metric);
+    EXPECT_EQ(brenvix->Shown(idLeFuelLit), c.metric);
+    EXPECT_EQ(brenvix->Shown(idLeFuelGal), !c.metric);
+    ExpectFocus(c.metric ? idMeasureMetric : idMeasureUS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, Win32StoredSettings,
+    ::testing::Values(StoredSettings{"Metric", "[Defaults]\r\nMeasure=1\r\nRatio=40\r\n", L"40", true},
+                      StoredSettings{"MeasureBelowZero", "[Defaults]\nMeasure=-1\n", L"32", true},
+                      // The three-character limit binds typing only.
+                      StoredSettings{"FourDigitRatio", "[Defaults]\nRatio=1000\nMeasure=0\n", L"1000", false}),
+    [](const ::testing::TestParamInfo<StoredSettings>& info) { return std::string(info.param.name); });
+
+// A folder whose name is not ASCII: the settings file is written beside the
+// program all the same. The ratio typed last was not confirmed by leaving
+// the field, so the file gets the one confirmed before.
+TEST_F(Win32Window, CloseWritesTheSettingsBesideTheProgram)
+{
+    LaunchOptions options;
+    options.folderName = L"J\u00f6rg \u2713";
+    Start(options);
+    brenvix->Key(VK_DOWN);
+    brenvix->Key(VK_TAB);
+    brenvix->Type(L"40");
+    brenvix->Key(VK_TAB);
+    ExpectFocus(idLeFuelLit);
+    brenvix->Key(VK_TAB, true);
+    ExpectFocus(idLeRatio);
+    brenvix->Type(L"45");
+    EXPECT_EQ(EventuallyText(idLeRatio, L"45"), L"45");
+    brenvix->Key(VK_F4, false, true);
+    EXPECT_EQ(brenvix->WaitForExit(), std::optional<DWORD>(0));
+    const std::wstring file = brenvix->SettingsPath().wstring();
+    EXPECT_EQ(GetPrivateProfileIntW(L"Defaults", L"Measure", -99, file.c_str()), 1);
+    EXPECT_EQ(GetPrivateProfileIntW(L"Defaults", L"Ratio", -99, file.c_str()), 40);
+}
+
+std::string Contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A settings file with the read-only attribute: each close shows the error
+// with the two ways out. OK (here Escape) keeps the window open and usable;
+// "Close without saving" ends the program. The file is never touched.
+TEST_F(Win32Window, FailedCloseKeepsTheWindowOrEndsWithoutSaving)
+{
+    const std::string stored = "[Defaults]\r\nRatio=40\r\nMeasure=0\r\n";
+    LaunchOptions options;
+    options.folderName = L"J\u00f6rg \u2713";
+    options.settings = stored;
+    options.readOnly = true;
+    Start(options);
+    brenvix->Key(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return brenvix->Checked(idMeasureMetric); }));
+    brenvix->Key(VK_F4, false, true);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = brenvix->Box()) != nullptr; })) << "no error box";
+    EXPECT_EQ(RunningBrenvix::Text(box), L"Brenvix");
+    const std::wstring message = L"Unable to write to " + brenvix->SettingsPath().wstring() + L".";
+    const auto texts = RunningBrenvix::StaticTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end()) << "no static text reads " << message;
+    auto buttons = RunningBrenvix::ButtonTexts(box);
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<std::wstring>{L"Close without saving", L"OK"}));
+
+    brenvix->Key(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return brenvix->Box() == nullptr; }));
+    EXPECT_TRUE(brenvix->Running());
+    EXPECT_TRUE(IsWindowVisible(brenvix->Form()));
+    ExpectFocus(idMeasureMetric);
+    brenvix->Key(VK_TAB);
+    brenvix->Key(VK_TAB);
+    brenvix->Type(L"1");
+    EXPECT_EQ(EventuallyText(idLeOilML, L"25"), L"25") << "the window is still usable";
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), stored);
+
+    brenvix->Key(VK_F4, false, true);
+    ASSERT_TRUE(WaitUntil([&] { return (box = brenvix->Box()) != nullptr; })) << "no error box the second time";
+    HWND closeWithoutSaving = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (RunningBrenvix::Text(child) == L"Close without saving") {
+                *reinterpret_cast<HWND*>(data) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&closeWithoutSaving));
+    ASSERT_NE(closeWithoutSaving, nullptr);
+    PostMessageW(closeWithoutSaving, BM_CLICK, 0, 0);
+    EXPECT_EQ(brenvix->WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), stored);
+}
+
 // The user's decimal symbol, as Windows' regional settings keep it; put back
 // when the test ends. Wine reads it once per process, so it is set before
 // brenvix starts.
@@ -330,11 +445,17 @@ TEST_F(Win32Window, LinkOpensTheSiteAndLeavesTheFocusWhereItWas)
     brenvix->Type(L"4a");
     EXPECT_EQ(EventuallyText(idLeRatio, L"4a"), L"4a");
     brenvix->Click(idStxLink);
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(opened); }, 10s)) << "no address reached xdg-open";
-    std::ifstream file(opened);
-    std::string line;
-    std::getline(file, line);
-    EXPECT_EQ(line, BRENVIX_SITE_ADDRESS);
+    // The stand-in writes one line; it is complete once its line feed is in.
+    std::string handed;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::ifstream file(opened, std::ios::binary);
+            handed.assign(std::istreambuf_iterator<char>(file), {});
+            return !handed.empty() && handed.back() == '\n';
+        },
+        10s))
+        << "no address reached xdg-open";
+    EXPECT_EQ(handed, BRENVIX_SITE_ADDRESS "\n");
     ExpectFocus(idLeRatio);
     EXPECT_EQ(TextOf(idLeRatio), L"4a");
 }
