@@ -13,7 +13,8 @@ if [ "$(id -u)" != 0 ]; then
 fi
 command -v setpriv >/dev/null || { echo "as-unprivileged: setpriv is missing" >&2; exit 77; }
 
-job=$(mktemp -d "${TMPDIR:-/tmp}/brenvix-unprivileged.XXXXXX")
+# In /tmp itself: the other user cannot reach into a private TMPDIR.
+job=$(mktemp -d /tmp/brenvix-unprivileged.XXXXXX)
 chmod 0755 "$job"
 mkdir -p "$job/home" "$job/bin"
 # The program copies brenvix.exe from its own folder.

@@ -73,13 +73,23 @@ std::vector<HWND> ChildrenOfClass(HWND parent, std::wstring_view className)
 
 } // namespace
 
+void PauseAndPump()
+{
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!ready()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        Sleep(10);
+        PauseAndPump();
     }
     return true;
 }

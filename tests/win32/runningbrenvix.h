@@ -80,6 +80,10 @@ private:
     HWND m_form = nullptr;
 };
 
+// Waits up to 10 ms, handling this thread's messages meanwhile: a window of
+// the test's own, and the input state it shares with brenvix, need them.
+void PauseAndPump();
+
 // Polls `read` until it gives `expected` or `timeout` passes; returns what it
 // read last, for the test to compare and report.
 template <typename T>
@@ -89,7 +93,7 @@ T Eventually(const std::function<T()>& read, const T& expected,
     const auto end = std::chrono::steady_clock::now() + timeout;
     T value = read();
     while (!(value == expected) && std::chrono::steady_clock::now() < end) {
-        Sleep(10);
+        PauseAndPump();
         value = read();
     }
     return value;
