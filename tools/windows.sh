@@ -4,6 +4,9 @@
 #   bash tools/windows.sh test         build, then run its tests under wine on a private
 #                                      display, in a wine prefix made for the run
 #   bash tools/windows.sh package      build, then pack build/windows/brenvix-<version>-windows-x86_64.zip
+#   bash tools/windows.sh screenshot [FILE]
+#                                      build, then save a picture of brenvix.exe's window
+#                                      under wine on a private display (docs/windows.png)
 #   bash tools/windows.sh run CMD...   run CMD in a fresh private wine prefix (on the current
 #                                      display), removed afterwards; e.g. a single test:
 #                                      bash tools/with-display.sh bash tools/windows.sh run \
@@ -61,13 +64,19 @@ package)
     build
     (cd build/windows && cpack -G ZIP)
     ;;
+screenshot)
+    build
+    out=$(realpath -m "${2:-docs/windows.png}")
+    bash tools/with-display.sh bash "$root/tools/windows.sh" run \
+        bash -c 'wine build/windows/bin/win32_screenshot.exe "$(winepath -w "$1")"' screenshot "$out"
+    ;;
 run)
     shift
     [ $# -gt 0 ] || { echo "usage: $0 run COMMAND [ARGS...]" >&2; exit 2; }
     run_in_prefix "$@"
     ;;
 *)
-    sed -n '2,11p' "$0" >&2
+    sed -n '2,14p' "$0" >&2
     exit 2
     ;;
 esac
