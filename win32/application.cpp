@@ -1,7 +1,6 @@
 #include "win32/application.h"
 
 #include "calculator/decimalseparator.h"
-#include "calculator/extended.h"
 #include "win32/errorreport.h"
 #include "win32/tapplication.h"
 #include "win32/tform1.h"
@@ -12,7 +11,6 @@ namespace brenvix {
 
 int RunApplication(HINSTANCE instance, int showCommand)
 {
-    extended::ResetFloatingPointMode();
     const std::string separator = ReadLocaleDecimalSeparator();
     const INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);

@@ -1,7 +1,6 @@
 #include "win32/errorreport.h"
 
 #include "calculator/errors.h"
-#include "calculator/extended.h"
 #include "calculator/widetext.h"
 
 #include <commctrl.h>
@@ -86,10 +85,8 @@ void RunInBoundary(const std::function<void()>& work) noexcept
     try {
         work();
     } catch (const std::exception& error) {
-        extended::ResetFloatingPointMode();
         ReportError(error);
     } catch (...) {
-        extended::ResetFloatingPointMode();
         try {
             ReportError(Exception("Unknown error"));
         } catch (...) {

@@ -14,9 +14,7 @@
 
 namespace brenvix {
 
-// Runs `work` and reports any error that escapes it. After an error the
-// floating-point mode is set back to the program's, so the next conversion
-// starts clean whatever the failed one left. Never throws.
+// Runs `work` and reports any error that escapes it. Never throws.
 void RunInBoundary(const std::function<void()>& work) noexcept;
 
 // Reports `error` through the current reporter (by default ShowErrorBox on
