@@ -309,6 +309,7 @@ TEST_F(Win32Window, CloseWritesTheSettingsBesideTheProgram)
     options.folderName = L"J\u00f6rg \u2713";
     Start(options);
     brenvix->Key(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return brenvix->Checked(idMeasureMetric); }));
     brenvix->Key(VK_TAB);
     brenvix->Type(L"40");
     brenvix->Key(VK_TAB);
@@ -318,7 +319,7 @@ TEST_F(Win32Window, CloseWritesTheSettingsBesideTheProgram)
     brenvix->Type(L"45");
     EXPECT_EQ(EventuallyText(idLeRatio, L"45"), L"45");
     brenvix->Key(VK_F4, false, true);
-    EXPECT_EQ(brenvix->WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
     const std::wstring file = brenvix->SettingsPath().wstring();
     EXPECT_EQ(GetPrivateProfileIntW(L"Defaults", L"Measure", -99, file.c_str()), 1);
     EXPECT_EQ(GetPrivateProfileIntW(L"Defaults", L"Ratio", -99, file.c_str()), 40);
@@ -380,7 +381,7 @@ TEST_F(Win32Window, FailedCloseKeepsTheWindowOrEndsWithoutSaving)
         reinterpret_cast<LPARAM>(&closeWithoutSaving));
     ASSERT_NE(closeWithoutSaving, nullptr);
     PostMessageW(closeWithoutSaving, BM_CLICK, 0, 0);
-    EXPECT_EQ(brenvix->WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
     EXPECT_EQ(Contents(brenvix->SettingsPath()), stored);
 }
 
