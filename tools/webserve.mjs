@@ -1,7 +1,8 @@
 // Serves a built site on 127.0.0.1 for the browser tests and `web.sh serve`:
 // files only (no listings), below the site's folder only, with the types a
 // browser needs for WebAssembly, the manifest and the service worker, and
-// the page's Content-Security-Policy also as a header.
+// the page's Content-Security-Policy also as a header (with the framing rule
+// that only a header can carry).
 //
 //   node tools/webserve.mjs SITE_DIR [PORT]     (PORT 0: any free port)
 // Prints "Serving SITE_DIR at http://127.0.0.1:PORT/" once it listens.
@@ -19,10 +20,19 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
-const POLICY =
-  "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
-  "connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'; " +
-  "object-src 'none'; frame-ancestors 'none'";
+// The policy that the site's index.html carries in its <meta>: it names its
+// script and style sheet by their digests, which change with every build, so
+// it is read afresh for each response.
+function pagePolicy(base) {
+  let page = '';
+  try {
+    page = fs.readFileSync(path.join(base, 'index.html'), 'utf8');
+  } catch {
+    // No page: no policy but the framing rule.
+  }
+  const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page);
+  return (meta ? meta[1] + '; ' : '') + "frame-ancestors 'none'";
+}
 
 export function serveSite(root, port = 0, host = '127.0.0.1') {
   const base = fs.realpathSync(root);
@@ -59,7 +69,7 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
           'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
           'Content-Length': body.length,
           'Cache-Control': 'no-cache',
-          'Content-Security-Policy': POLICY,
+          'Content-Security-Policy': pagePolicy(base),
           'X-Content-Type-Options': 'nosniff',
         });
         response.end(request.method === 'HEAD' ? undefined : body);

@@ -1,14 +1,89 @@
-# Copies the site's files and the calculator core into SITE_DIR and writes
-# the service worker, whose cache name is a digest of every file it caches,
-# so that a changed site replaces the cached one as a whole. The page's
-# script, brenvix.js, carries the core: the core's loader (brenvix-core.js),
-# the core's code (brenvix-core.wasm) as base64 in `brenvixCoreWasm`, then the
-# page's own script, all inside one function so that nothing else becomes
-# global. One request brings all that the page needs to start.
+# Writes the site into SITE_DIR: the page, the manifest, the icons and the
+# service worker, whose cache name is a digest of every file it caches, so
+# that a changed site replaces the cached one as a whole.
+#
+# The page (PAGE, already holding its texts) carries its style sheet (STYLE)
+# and its script inside, so that its one response brings everything it needs
+# to start. The script is the calculator core's loader (brenvix-core.js), the
+# core's code (brenvix-core.wasm) as base64 in `brenvixCoreWasm`, then the
+# page's own script (SCRIPT), all inside one function so that nothing else
+# becomes global. The page's Content-Security-Policy allows exactly that
+# script and that style sheet, by their SHA-256 digests.
+
+# CSP names a digest in base64; CMake gives it in hex.
+function(hex_to_base64 out hex)
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    string(LENGTH "${hex}" length)
+    set(result "")
+    set(i 0)
+    while(i LESS length)
+        # Three bytes at a time, the last group padded with zero bytes.
+        string(SUBSTRING "${hex}000000" ${i} 6 group)
+        math(EXPR bytes "(${length} - ${i}) / 2")
+        if(bytes GREATER 3)
+            set(bytes 3)
+        endif()
+        math(EXPR value "0x${group}")
+        foreach(shift 18 12 6 0)
+            math(EXPR index "(${value} >> ${shift}) & 63")
+            string(SUBSTRING "${alphabet}" ${index} 1 letter)
+            string(APPEND result "${letter}")
+        endforeach()
+        if(bytes LESS 3)
+            math(EXPR cut "3 - ${bytes}")
+            string(LENGTH "${result}" kept)
+            math(EXPR kept "${kept} - ${cut}")
+            string(SUBSTRING "${result}" 0 ${kept} result)
+            string(REPEAT "=" ${cut} padding)
+            string(APPEND result "${padding}")
+        endif()
+        math(EXPR i "${i} + 6")
+    endwhile()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(csp_digest out text)
+    string(SHA256 hex "${text}")
+    hex_to_base64(digest "${hex}")
+    set(${out} "'sha256-${digest}'" PARENT_SCOPE)
+endfunction()
+
+# Text inside <script> or <style> ends at the first closing tag of its kind,
+# and "<!--" changes how a script's text is read: neither may occur in it.
+function(check_embeddable text tag source)
+    string(TOLOWER "${text}" lower)
+    string(FIND "${lower}" "</${tag}" closing)
+    string(FIND "${lower}" "<!--" comment)
+    if(NOT closing EQUAL -1 OR (tag STREQUAL "script" AND NOT comment EQUAL -1))
+        message(FATAL_ERROR "${source} cannot go inside the page's <${tag}>")
+    endif()
+endfunction()
+
 file(REMOVE_RECURSE "${SITE_DIR}")
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
-set(cached "./")
-set(digests "")
+
+file(READ "${CORE_DIR}/brenvix-core.js" loader)
+execute_process(COMMAND base64 -w 0 "${CORE_DIR}/brenvix-core.wasm"
+    OUTPUT_VARIABLE code RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "base64 of brenvix-core.wasm failed")
+endif()
+file(READ "${SCRIPT}" own)
+set(script "(function () {\n${loader}\nconst brenvixCoreWasm = '${code}';\n${own}})();\n")
+file(READ "${STYLE}" style)
+check_embeddable("${script}" script "the page's script")
+check_embeddable("${style}" style "${STYLE}")
+csp_digest(script_digest "${script}")
+csp_digest(style_digest "${style}")
+
+file(READ "${PAGE}" page)
+string(REPLACE "%BRENVIX_SCRIPT_HASH%" "${script_digest}" page "${page}")
+string(REPLACE "%BRENVIX_STYLE_HASH%" "${style_digest}" page "${page}")
+string(REPLACE "%BRENVIX_STYLE%" "${style}" page "${page}")
+string(REPLACE "%BRENVIX_SCRIPT%" "${script}" page "${page}")
+file(WRITE "${SITE_DIR}/index.html" "${page}")
+
+set(cached "./" "index.html")
 foreach(source IN LISTS SOURCES)
     get_filename_component(name "${source}" NAME)
     if(name MATCHES "\\.(svg|png)$")
@@ -16,21 +91,11 @@ foreach(source IN LISTS SOURCES)
     else()
         set(target "${name}")
     endif()
-    if(name STREQUAL "brenvix.js")
-        file(READ "${CORE_DIR}/brenvix-core.js" loader)
-        execute_process(COMMAND base64 -w 0 "${CORE_DIR}/brenvix-core.wasm"
-            OUTPUT_VARIABLE code RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "base64 of brenvix-core.wasm failed")
-        endif()
-        file(READ "${source}" page)
-        file(WRITE "${SITE_DIR}/${target}"
-            "(function () {\n${loader}\nconst brenvixCoreWasm = '${code}';\n${page}})();\n")
-    else()
-        configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
-    endif()
+    configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
     list(APPEND cached "${target}")
 endforeach()
+
+set(digests "")
 foreach(target IN LISTS cached)
     if(NOT target STREQUAL "./")
         file(SHA256 "${SITE_DIR}/${target}" digest)

@@ -291,36 +291,31 @@ test('a change of the browser\'s language changes the separator', async () => {
   });
 });
 
-test('a separator kept from an earlier visit is used only for its language, and a stale one is replaced', async () => {
+test('the first amounts typed use the browser\'s separator before the page has asked at idle time', async () => {
   const cases = [
-    // [browser language, kept from an earlier visit, page left idle, typed into US GAL., US OZ.]
-    ['en-US', 'de-DE ,', false, '2.5', '6.4'],
-    ['de-DE', 'de-DE .', true, '2,5', '6,4'],
+    // [browser language, stored units, typed into, text, partner, shown]
+    // Digits alone whose answer has a fraction: written with the browser's separator.
+    ['de-DE', '1', 'LITERS', '1', 'mL / cc', '31,25'],
+    ['en-US', '1', 'LITERS', '1', 'mL / cc', '31.25'],
+    // A separator typed: read with the browser's.
+    ['de-DE', '0', 'US GAL.', '2,5', 'US OZ.', '10'],
   ];
-  for (const [locale, kept, idle, typed, expected] of cases) {
+  for (const [locale, measure, typed, text, partner, shown] of cases) {
     const context = await site.browser.newContext({ locale });
     try {
-      // Kept by a page of the same origin that runs no calculator.
+      // The units stored by a page of the same origin that runs no calculator.
       const other = await context.newPage();
       await other.goto(site.url + 'manifest.webmanifest');
-      await other.evaluate((text) => localStorage.setItem('brenvix-separator', text), kept);
+      await other.evaluate((value) => localStorage.setItem('Measure', value), measure);
       await other.close();
-      if (!idle) {
-        // Only what the page does at start counts: its idle-time work never comes.
-        await context.addInitScript(() => {
-          window.requestIdleCallback = () => 0;
-        });
-      }
+      // The page's idle time never comes: only a conversion makes it ask.
+      await context.addInitScript(() => {
+        window.requestIdleCallback = () => 0;
+      });
       const page = await openPage(context, site.url);
-      if (idle) {
-        // The browser's own answer is kept again once the page is idle.
-        const settled = `${locale} ${expected.includes(',') ? ',' : '.'}`;
-        await until(() => page.evaluate(() => localStorage.getItem('brenvix-separator')).then((v) => v === settled),
-          `the kept separator "${settled}"`);
-      }
-      await commitRatio(page, '50');
-      await typeInto(page, 'US GAL.', typed);
-      assert.equal(await field(page, 'US OZ.').inputValue(), expected, `${locale}, kept "${kept}"`);
+      await typeInto(page, typed, text);
+      assert.equal(await field(page, partner).inputValue(), shown, `${locale}: "${text}" in ${typed}`);
+      assert.equal(await errorBox(page).isVisible(), false);
       assert.deepEqual(page.problems, []);
     } finally {
       await context.close();

@@ -6,30 +6,47 @@
 // tone of a rejected ratio, and the service worker that keeps the site
 // offline.
 //
-// The site ships this script in one file with the core: the core's loader
-// (createBrenvixCore), then the core's code as base64 (brenvixCoreWasm),
-// then this script. One request brings everything, and the core compiles
-// and starts in the same task that runs this script, with nothing awaited.
+// The page carries this script in its head, inside one function with the
+// core: the core's loader (createBrenvixCore), then the core's code as
+// base64 (brenvixCoreWasm), then this script. The core is compiled and
+// started while the browser has yet to read the page's body, and the fields
+// are taken into use as soon as the body has been read: nothing waits for a
+// file, a frame or the load event.
 (function () {
   'use strict';
 
   const FIELDS = ['leRatio', 'leFuelGal', 'leOilOz', 'leFuelLit', 'leOilML'];
   const ROWS = [null, 'rowFuelGal', 'rowOilOz', 'rowFuelLit', 'rowOilML'];
+  const RATIO_FIELD = 0;
 
   // The settings as the desktop program keeps them: section "Defaults", keys
   // "Ratio" and "Measure", read by the core's ratio rules.
   const RATIO_KEY = 'Ratio';
   const MEASURE_KEY = 'Measure';
-  // Not a setting: the browser's decimal separator for its language, as
-  // "<language> <separator>", kept so that a return visit starts at once.
-  const SEPARATOR_KEY = 'brenvix-separator';
 
-  const fields = FIELDS.map((id) => document.getElementById(id));
-  const items = Array.from(document.querySelectorAll('#rgMeasure input[type=radio]'));
-  const errorBox = document.getElementById('errorBox');
-  const errorText = document.getElementById('errorText');
-  const errorOk = document.getElementById('errorOk');
-  const notice = document.getElementById('notice');
+  // The page's elements, found once its body has been read.
+  let fields = [];
+  let items = [];
+  let errorBox = null;
+  let errorText = null;
+  let errorOk = null;
+  let notice = null;
+
+  function findElements() {
+    fields = FIELDS.map((id) => document.getElementById(id));
+    items = Array.from(document.querySelectorAll('#rgMeasure input[type=radio]'));
+    errorBox = document.getElementById('errorBox');
+    errorText = document.getElementById('errorText');
+    errorOk = document.getElementById('errorOk');
+    notice = document.getElementById('notice');
+  }
+
+  const bodyRead = new Promise((resolve) => {
+    if (document.readyState === 'loading')
+      document.addEventListener('DOMContentLoaded', resolve, { once: true });
+    else
+      resolve();
+  });
 
   let core = null;
   // The field whose enter handler has run and whose exit handler has not.
@@ -72,16 +89,18 @@
     errorBox.showModal();
   }
 
-  errorOk.addEventListener('click', () => errorBox.close());
-  errorBox.addEventListener('close', () => {
-    // The browser gives the focus back to the field as the dialog closes;
-    // this event comes later, after a quick Tab may have moved it on. Only a
-    // focus that went nowhere is put back.
-    const lost = document.activeElement === null || document.activeElement === document.body;
-    if (boxField && lost && typeof boxField.focus === 'function')
-      boxField.focus();
-    boxField = null;
-  });
+  function bindDialog() {
+    errorOk.addEventListener('click', () => errorBox.close());
+    errorBox.addEventListener('close', () => {
+      // The browser gives the focus back to the field as the dialog
+      // closes; this event comes later, after a quick Tab may have moved it
+      // on. Only a focus that went nowhere is put back.
+      const lost = document.activeElement === null || document.activeElement === document.body;
+      if (boxField && lost && typeof boxField.focus === 'function')
+        boxField.focus();
+      boxField = null;
+    });
+  }
 
   // While the error dialog is open no field is entered or left. Read from
   // the dialog itself, which is closed the moment Escape or OK closes it:
@@ -114,46 +133,62 @@
 
   // --- the decimal separator of the browser's language ----------------------
 
-  // The browser's number format for its language. The first one a page makes
-  // costs tens of milliseconds (the browser gathers every locale it knows),
-  // so the answer is also kept per language for the next visit.
+  // Only a conversion reads or writes the separator, and the browser's first
+  // number format costs tens of milliseconds (it gathers every locale it
+  // knows). So the page starts without it and asks once the page is idle,
+  // or sooner when a conversion needs it: an amount of digits alone reads
+  // the same with any separator, and its answer shows one only when it has
+  // a fraction.
+  const PROVISIONAL_SEPARATOR = '.';
+  let separatorKnown = false;
+  let separator = PROVISIONAL_SEPARATOR;
+
   function browserSeparator() {
-    let separator = '.';
     try {
       const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
       const decimal = parts.find((part) => part.type === 'decimal');
       if (decimal)
-        separator = decimal.value;
+        return decimal.value;
     } catch (e) {
       // No number format for this language: "." as everywhere else.
     }
-    try {
-      window.localStorage.setItem(SEPARATOR_KEY, navigator.language + ' ' + separator);
-    } catch (e) {
-      // Only a cache: the next visit asks the browser again.
-    }
-    return separator;
+    return '.';
   }
 
-  // The separator kept from an earlier visit in the same language, or null.
-  function keptSeparator() {
-    try {
-      const kept = window.localStorage.getItem(SEPARATOR_KEY);
-      const language = navigator.language + ' ';
-      if (kept !== null && kept.startsWith(language) && kept.length === language.length + 1)
-        return kept.slice(language.length);
-    } catch (e) {
-      // No storage: ask the browser.
-    }
-    return null;
-  }
-
-  function setSeparator(separator) {
+  // Asks the browser (again, when its language has changed) and hands the
+  // answer to the core. Returns whether it differs from the separator that
+  // amounts were converted with so far.
+  function learnSeparator() {
+    const learned = browserSeparator();
+    const changed = learned !== separator;
+    separatorKnown = true;
+    separator = learned;
     withText(separator, (pointer) => core._brenvix_set_separator(pointer));
+    return changed;
   }
 
-  function applySeparator() {
-    setSeparator(browserSeparator());
+  const DIGITS_ONLY = /^[0-9]*$/;
+
+  // One change of a field's text. Before the separator is known, an amount
+  // that is not digits alone waits for it; an answer written with the
+  // provisional "." is written again when the browser's separator differs
+  // (within this event, so that no other answer is ever shown).
+  function edited(index, text) {
+    const edit = (value) => withText(value, (pointer) => core._brenvix_field_edited(index, pointer));
+    if (separatorKnown || index === RATIO_FIELD) {
+      dispatch(() => edit(text));
+      return;
+    }
+    if (!DIGITS_ONLY.test(text))
+      learnSeparator();
+    dispatch(() => edit(text));
+    const fraction = fields.some((field, other) => other !== RATIO_FIELD && field.value.includes(PROVISIONAL_SEPARATOR));
+    if (!separatorKnown && fraction && learnSeparator()) {
+      dispatch(() => {
+        edit('');
+        edit(text);
+      });
+    }
   }
 
   // --- settings in localStorage -------------------------------------------
@@ -206,9 +241,7 @@
 
   function bindEvents() {
     fields.forEach((field, index) => {
-      field.addEventListener('input', () => {
-        dispatch(() => withText(field.value, (pointer) => core._brenvix_field_edited(index, pointer)));
-      });
+      field.addEventListener('input', () => edited(index, field.value));
       field.addEventListener('focus', () => enter(index));
       field.addEventListener('blur', () => {
         // The page losing the focus (another tab or program, the error
@@ -235,7 +268,7 @@
     document.querySelectorAll('label[for]').forEach((label) => {
       label.addEventListener('click', (event) => event.preventDefault());
     });
-    window.addEventListener('languagechange', applySeparator);
+    window.addEventListener('languagechange', learnSeparator);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
         saveSettings();
@@ -270,11 +303,10 @@
   async function start() {
     const ratio = readSetting(RATIO_KEY);
     const measure = readSetting(MEASURE_KEY);
-    const kept = keptSeparator();
-    const separator = kept === null ? browserSeparator() : kept;
     // The loader reports a failed instantiation only to the console: keep
     // the error to show it.
     let instantiateError = null;
+    const elements = {};
     const ready = createBrenvixCore({
       instantiateWasm: (imports, receiveInstance) => {
         try {
@@ -284,11 +316,8 @@
           throw error;
         }
       },
-      brenvixElements: {
-        fields: fields,
-        rows: ROWS.map((id) => (id ? document.getElementById(id) : null)),
-        items: items,
-      },
+      // Read by the core at its first write, once the body is there.
+      brenvixElements: elements,
       brenvixReportError: (message) => {
         pendingError = message;
       },
@@ -297,33 +326,36 @@
     if (instantiateError !== null)
       throw instantiateError;
     core = await ready;
-    setSeparator(separator);
+    await bodyRead;
+    findElements();
+    elements.fields = fields;
+    elements.rows = ROWS.map((id) => (id ? document.getElementById(id) : null));
+    elements.items = items;
     const withOptional = (text, use) => (text === null ? use(0) : withText(text, use));
     dispatch(() =>
       withOptional(ratio, (ratioPointer) =>
         withOptional(measure, (measurePointer) => core._brenvix_start(ratioPointer, measurePointer))));
+    bindDialog();
     bindEvents();
     fields.concat(items).forEach((element) => {
       element.disabled = false;
     });
     showStorageNotice();
     // As the window does when it is first shown, the focus starts on the
-    // selected unit; no field is entered.
-    if (document.activeElement === null || document.activeElement === document.body) {
-      const selected = items.find((item) => item.checked);
-      if (selected)
-        selected.focus({ preventScroll: true });
-    }
-    document.documentElement.dataset.ready = 'true';
-    // A separator from an earlier visit is checked against the browser's
-    // once the page is idle; a changed one applies from then on.
-    if (kept !== null) {
-      whenIdle(() => {
-        const current = browserSeparator();
-        if (current !== kept)
-          setSeparator(current);
-      });
-    }
+    // selected unit; no field is entered. It moves with the first frame:
+    // moving it lays the page out, which the fields need not wait for, and
+    // a focus the user gave meanwhile stays.
+    requestAnimationFrame(() => {
+      if (document.activeElement === null || document.activeElement === document.body) {
+        const selected = items.find((item) => item.checked);
+        if (selected)
+          selected.focus({ preventScroll: true });
+      }
+    });
+    whenIdle(() => {
+      if (!separatorKnown)
+        learnSeparator();
+    });
   }
 
   function whenIdle(task) {
@@ -343,7 +375,9 @@
     });
   }
 
-  start().catch((error) => {
+  start().catch(async (error) => {
+    await bodyRead;
+    findElements();
     notice.textContent = 'Brenvix could not start its calculator: ' + error;
     notice.hidden = false;
   });
