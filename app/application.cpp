@@ -11,6 +11,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace brenvix {
@@ -60,15 +63,37 @@ void EndOnTerminationSignals(QObject* parent)
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// The window's layout depends on its text metrics, so the first font is
+// resolved while the window is built, before it can be shown; that is when
+// Qt loads fontconfig's configuration and font caches, the largest single
+// piece of work between exec and the window. None of it needs Qt, so it
+// starts here, on a thread of its own, beside the application object's own
+// start (the display connection, the plugins) on another core; Qt's FcInit
+// then finds it loaded. If no thread can be started, Qt loads it itself, as
+// it always has.
+std::jthread StartLoadingFontConfiguration()
+{
+    try {
+        return std::jthread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 } // namespace
 
 int RunApplication(char* programName)
 {
+    std::jthread fontConfiguration = StartLoadingFontConfiguration();
     const std::string separator = ReadLocaleDecimalSeparator();
 
     int argc = 1;
     char* argv[] = {programName, nullptr};
     QApplication application(argc, argv);
+    // Done before Qt resolves a font, so that Qt takes this load rather than
+    // racing it (fontconfig survives the race by loading twice).
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     // The id of the installed desktop entry: a Wayland compositor (and its
     // dock or task bar) takes the window's icon and name from that entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRENVIX_DESKTOP_ID));

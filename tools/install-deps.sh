@@ -18,8 +18,9 @@ esac
 packages=(
     # the build
     g++ cmake ninja-build pkg-config
-    # the window, and the font its layout is drawn for
-    qt6-base-dev libgl-dev fonts-dejavu-core
+    # the window, and the font its layout is drawn for; fontconfig's headers,
+    # as the program starts loading Qt's font configuration itself
+    qt6-base-dev libgl-dev fonts-dejavu-core libfontconfig-dev
 )
 if [ "$set_name" = test ]; then
     packages+=(
