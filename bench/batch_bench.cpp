@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,13 +54,13 @@ void BM_BatchStream(benchmark::State& state)
     std::FILE* in = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
-    const int sink = open("/dev/null", O_WRONLY);
+    std::FILE* sink = std::fopen("/dev/null", "w");
     brenvix::cli::BatchRunner runner(".");
     for (auto _ : state) {
         lseek(fileno(in), 0, SEEK_SET);
         runner.Run(fileno(in), sink, false);
     }
-    close(sink);
+    std::fclose(sink);
     std::fclose(in);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLines));
 }

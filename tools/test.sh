@@ -3,7 +3,8 @@
 #   format   the sources' layout (clang-format 14)
 #   release, debug, asan
 #            build and run every test headless, each on a private X display
-#            with a window manager (asan: address + undefined sanitizers)
+#            with a window manager (asan: address + undefined sanitizers);
+#            release also builds the benchmarks
 #   aarch64  the ARM64 build, its tests under qemu
 #   web      the WebAssembly page in chromium and the companion under Node
 #   fuzz     a short pass of every fuzz target
@@ -16,7 +17,11 @@ echo "== format"
 bash tools/check-format.sh
 for preset in release debug asan; do
     echo "== $preset"
-    cmake --preset "$preset"
+    # Release builds the benchmarks too, so that they keep compiling;
+    # tools/figures.sh runs them.
+    options=()
+    [ "$preset" = release ] && options=(-DBRENVIX_BENCH=ON)
+    cmake --preset "$preset" "${options[@]}"
     cmake --build --preset "$preset"
     bash tools/with-display.sh ctest --preset "$preset"
 done
