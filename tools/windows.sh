@@ -16,7 +16,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 build() {
-    cmake --preset windows
+    # With the benchmarks: the bare Win32 window that tools/figures.sh
+    # measures brenvix.exe against, kept compiling.
+    cmake --preset windows -DBRENVIX_BENCH=ON
     cmake --build --preset windows
 }
 
