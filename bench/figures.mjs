@@ -83,6 +83,10 @@ log('window start-up (a private display)');
     const { brenvix, bare } = summary;
     row('Window: exec to first map', `${brenvix.ms.toFixed(0)} ms`,
       `bare Qt window, same size: ${bare.ms.toFixed(0)} ms`, times(brenvix.ms / bare.ms), '≤ 1.10×');
+    if (summary.text) {
+      row('Window: exec to first map, against a window with text', `${brenvix.ms.toFixed(0)} ms`,
+        `bare Qt window with one line of text: ${summary.text.ms.toFixed(0)} ms`, times(brenvix.ms / summary.text.ms), '—');
+    }
     row('Window: resident memory once shown', `${(brenvix.kb / 1024).toFixed(1)} MiB`,
       `bare Qt window: ${(bare.kb / 1024).toFixed(1)} MiB`, times(brenvix.kb / bare.kb), '—');
     if (summary.exe) {
@@ -105,8 +109,11 @@ log('web page loads (headless Chromium)');
   for (const [profile, label, target] of [['cold', 'cold profile', '≤ 1.3×'], ['warm', 'service worker warm', '≤ 1.2×']]) {
     const own = median(loads[profile].brenvix);
     const plain = median(loads[profile].plain);
+    const floor = median(loads[profile].floor);
     row(`Web page: navigation to first conversion, ${label}`, `${own.toFixed(0)} ms`,
       `plain page with one input: ${plain.toFixed(0)} ms`, times(own / plain), target);
+    row(`Web page's floor (its HTML and style sheet, a script that only takes the fields into use), ${label}`,
+      `${floor.toFixed(0)} ms`, `plain page with one input: ${plain.toFixed(0)} ms`, times(floor / plain), '—');
   }
   const size = siteSize();
   row('Web site: transfer size, every file', `${(size.gzip / 1000).toFixed(1)} kB gzip -9`,

@@ -2,14 +2,19 @@
 //   - the site's total transfer size, raw and gzip-compressed;
 //   - the time from navigation to the first conversion shown, in headless
 //     Chromium, against a plain page with one input (bench/plainpage/),
-//     loads alternating between the two: with a cold browser profile each
-//     time, and with the service worker warm (the plain page's profile warm
-//     too);
+//     loads alternating: with a cold browser profile each time, and with the
+//     service worker warm (the plain page's profile warm too). Beside them,
+//     the page's floor: the built page with its script replaced by one that
+//     only takes the fields into use and echoes the typed amount, which is
+//     what the page's own HTML and style sheet cost before any script of
+//     ours does its work;
 //   - the keystroke cost of the WebAssembly core under Node against the
 //     native build of the same loop (bench/keystroke_loop.cpp).
 // Run: bash tools/web.sh figures [LOADS]; tools/figures.sh imports the
 // measurements from here.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
@@ -42,6 +47,30 @@ export function siteSize() {
     raw: sizes.reduce((sum, file) => sum + file.raw, 0),
     gzip: sizes.reduce((sum, file) => sum + file.gzip, 0),
   };
+}
+
+// The page's floor, in a folder of its own (removed by the caller): the built
+// site with the page's script replaced by one that does nothing but take the
+// fields into use and answer, under the same kind of policy (the script's
+// digest), and that registers the same service worker.
+export function floorSite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvix-floor-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const script = `document.addEventListener('DOMContentLoaded', () => {
+  const fuel = document.getElementById('leFuelGal');
+  const oil = document.getElementById('leOilOz');
+  fuel.addEventListener('input', () => { oil.value = fuel.value; });
+  for (const input of document.querySelectorAll('input')) input.disabled = false;
+});
+window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));`;
+  const digest = crypto.createHash('sha256').update(script).digest('base64');
+  const page = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const floor = page.replace(/<script>[\s\S]*?<\/script>/, () => `<script>${script}</script>`)
+    .replace(/script-src 'sha256-[^']*'/, `script-src 'sha256-${digest}'`);
+  if (floor === page)
+    throw new Error('the built page has no inline script to replace');
+  fs.writeFileSync(path.join(dir, 'index.html'), floor);
+  return dir;
 }
 
 // Runs in the page before its own scripts. As soon as the fuel field takes
@@ -97,16 +126,23 @@ async function probedContext(browser, answerId) {
 }
 
 // Navigation to the first conversion shown, in milliseconds, `loads` times
-// each, alternating Brenvix and the plain page.
+// each, alternating Brenvix, its floor and the plain page.
 export async function loadTimes(loads) {
   const site = await startSite();
   const plainServer = await serveSite(plainDir, 0);
   const plainUrl = `http://127.0.0.1:${plainServer.address().port}/`;
+  const floorDir = floorSite();
+  const floorServer = await serveSite(floorDir, 0);
+  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
   const pages = [
-    { name: 'brenvix', url: site.url, answer: 'leOilOz' },
-    { name: 'plain', url: plainUrl, answer: 'leFuelGal' },
+    { name: 'brenvix', url: site.url, answer: 'leOilOz', worker: true },
+    { name: 'floor', url: floorUrl, answer: 'leOilOz', worker: true },
+    { name: 'plain', url: plainUrl, answer: 'leFuelGal', worker: false },
   ];
-  const times = { cold: { brenvix: [], plain: [] }, warm: { brenvix: [], plain: [] } };
+  const times = {
+    cold: { brenvix: [], floor: [], plain: [] },
+    warm: { brenvix: [], floor: [], plain: [] },
+  };
   try {
     for (let i = 0; i < loads; ++i) {
       for (const page of i % 2 ? pages : [...pages].reverse()) {
@@ -115,14 +151,14 @@ export async function loadTimes(loads) {
         await context.close();
       }
     }
-    // Warm: one profile each that has seen its page before; Brenvix's with
-    // its service worker installed and controlling the page.
+    // Warm: one profile each that has seen its page before; Brenvix's and
+    // its floor's with the service worker installed and controlling the page.
     const warm = {};
     for (const page of pages) {
       warm[page.name] = await probedContext(site.browser, page.answer);
       const first = await warm[page.name].newPage();
       await first.goto(page.url);
-      if (page.name === 'brenvix') {
+      if (page.worker) {
         await first.evaluate(() => navigator.serviceWorker.ready);
         await first.reload();
         await first.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -138,6 +174,8 @@ export async function loadTimes(loads) {
   } finally {
     await site.close();
     await new Promise((resolve) => plainServer.close(resolve));
+    await new Promise((resolve) => floorServer.close(resolve));
+    fs.rmSync(floorDir, { recursive: true, force: true });
   }
   return times;
 }
@@ -178,11 +216,13 @@ async function main() {
   const times = await loadTimes(loads);
   console.log(`Navigation to the first conversion shown, headless Chromium, ${loads} loads each, alternating:`);
   for (const [profile, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {
-    const { brenvix, plain } = times[profile];
+    const { brenvix, floor, plain } = times[profile];
     console.log(`  ${label}:`);
     console.log(`    Brenvix     ${ms(brenvix)}`);
+    console.log(`    its floor   ${ms(floor)}`);
     console.log(`    plain page  ${ms(plain)}`);
-    console.log(`    ratio       ${(median(brenvix) / median(plain)).toFixed(2)}x`);
+    console.log(`    ratio       ${(median(brenvix) / median(plain)).toFixed(2)}x ` +
+      `(floor ${(median(floor) / median(plain)).toFixed(2)}x)`);
   }
 
   const keystroke = keystrokeTimes();

@@ -8,9 +8,11 @@
 //
 // The page carries this script in its head, inside one function with the
 // core: the core's loader (createBrenvixCore), then the core's code as
-// base64 (brenvixCoreWasm), then this script. The core is compiled and
-// started while the browser has yet to read the page's body, and the fields
-// are taken into use as soon as the body has been read: nothing waits for a
+// base64 (brenvixCoreWasm), then this script. It arrives with the page and
+// only defines things while the browser reads the head, so that the browser
+// goes straight on to the body (after a long script it would first let
+// other work run); once the body has been read, the core is compiled and
+// started and the fields are taken into use in one go. Nothing waits for a
 // file, a frame or the load event.
 (function () {
   'use strict';
@@ -301,12 +303,13 @@
   }
 
   async function start() {
+    await bodyRead;
+    findElements();
     const ratio = readSetting(RATIO_KEY);
     const measure = readSetting(MEASURE_KEY);
     // The loader reports a failed instantiation only to the console: keep
     // the error to show it.
     let instantiateError = null;
-    const elements = {};
     const ready = createBrenvixCore({
       instantiateWasm: (imports, receiveInstance) => {
         try {
@@ -316,8 +319,11 @@
           throw error;
         }
       },
-      // Read by the core at its first write, once the body is there.
-      brenvixElements: elements,
+      brenvixElements: {
+        fields: fields,
+        rows: ROWS.map((id) => (id ? document.getElementById(id) : null)),
+        items: items,
+      },
       brenvixReportError: (message) => {
         pendingError = message;
       },
@@ -326,11 +332,6 @@
     if (instantiateError !== null)
       throw instantiateError;
     core = await ready;
-    await bodyRead;
-    findElements();
-    elements.fields = fields;
-    elements.rows = ROWS.map((id) => (id ? document.getElementById(id) : null));
-    elements.items = items;
     const withOptional = (text, use) => (text === null ? use(0) : withText(text, use));
     dispatch(() =>
       withOptional(ratio, (ratioPointer) =>
