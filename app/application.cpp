@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -37,10 +38,37 @@ private:
     TForm1& m_form;
 };
 
-// SIGTERM (and the end of the session, which arrives as SIGTERM or SIGHUP)
-// ends the event loop without a close request, so nothing is written: the
-// settings file keeps what it held. The signal handler only writes a byte
-// into a pipe; the event loop picks it up.
+// The end of the desktop's session (log-out, shutdown) ends the program
+// without a close request: nothing is written, nothing is asked of the user,
+// and the settings file keeps what it held. A session manager (XSMP: the
+// desktops on Xorg, and xsm) tells the program to die, which Qt turns into a
+// Quit sent to the application while the window is still open; Qt's own
+// answer would be to close every window the normal way, which saves, and
+// which meets the error box when the file cannot be written, holding up the
+// log-out. So a Quit that arrives while the window is open ends the event
+// loop here instead, and any loop nested in it (an open error box) with it.
+// A Quit after the user's own close, which has hidden the window, goes on as
+// usual.
+class SessionEndWatcher : public QObject {
+public:
+    explicit SessionEndWatcher(const QWidget& window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Quit || watched != qApp || !m_window.isVisible())
+            return false;
+        QCoreApplication::exit(0);
+        return true;
+    }
+
+private:
+    const QWidget& m_window;
+};
+
+// SIGTERM and SIGHUP (a desktop without a session manager, a closed
+// terminal, the system shutting down) end the event loop the same way. The
+// signal handler only writes a byte into a pipe; the event loop picks it up.
 int g_signalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int)
@@ -80,6 +108,19 @@ std::jthread StartLoadingFontConfiguration()
     }
 }
 
+// The project's icon, the artwork of the desktop entry (packaging/icons),
+// built into the program so that every build carries it, the portable folder
+// too. Task bars, docks and window switchers on X11 read the window's own
+// icon (_NET_WM_ICON), each in the size it shows, so every rendered size up
+// to 128 pixels goes in; a switcher that shows it larger scales it up.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/brenvix-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 int RunApplication(char* programName)
@@ -97,12 +138,16 @@ int RunApplication(char* programName)
     // The id of the installed desktop entry: a Wayland compositor (and its
     // dock or task bar) takes the window's icon and name from that entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRENVIX_DESKTOP_ID));
+    // The window and the error box both carry it.
+    QApplication::setWindowIcon(ProgramIcon());
     EndOnTerminationSignals(&application);
 
     TForm1 form;
     form.Calculator().SetDecimalSeparator(separator);
     LocaleWatcher localeWatcher(form);
     application.installEventFilter(&localeWatcher);
+    SessionEndWatcher sessionEndWatcher(form);
+    application.installEventFilter(&sessionEndWatcher);
     form.SetLifecycleHandlers(FormCreate, FormClose);
     form.RunCreate();
 

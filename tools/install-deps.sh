@@ -32,6 +32,9 @@ if [ "$set_name" = test ]; then
         locales
         # a private display for the window tests
         xvfb xauth openbox xdotool xclip x11-utils
+        # a real X session manager (xsm) to end a session under, with the
+        # iceauth it runs; xrandr for a display split into two monitors
+        x11-session-utils x11-xserver-utils
         # settings-file fault tests: strace for fault injection, chattr, setpriv
         strace e2fsprogs util-linux
         # the libFuzzer targets: clang 14 and its fuzzer and sanitizer runtimes

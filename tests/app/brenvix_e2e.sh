@@ -248,14 +248,16 @@ wait_exit "$second_pid"
 expect_eq 0 "$code" "second exit code"
 expect_eq "$(three_lines 1 32)" "$(ini "$dir")" "after the second close"
 
-echo "== SIGTERM ends the program without writing"
-dir=$(new_dir)
-start "$dir"
-keys "$wid" Down
-kill -TERM "$pid"
-wait_exit "$pid"
-expect_eq 0 "$code" "exit code"
-expect_eq "(none)" "$(ini "$dir")" "nothing written"
+echo "== SIGTERM and SIGHUP end the program without writing"
+for signal in TERM HUP; do
+    dir=$(new_dir)
+    start "$dir"
+    keys "$wid" Down
+    kill -"$signal" "$pid"
+    wait_exit "$pid"
+    expect_eq 0 "$code" "exit code on SIG$signal"
+    expect_eq "(none)" "$(ini "$dir")" "nothing written on SIG$signal"
+done
 
 echo "== a UTF-16 settings file from a Windows editor: read, and written back as UTF-16"
 utf16le() { # text with printf escapes -> UTF-16 LE with its byte order mark

@@ -55,20 +55,25 @@ fi
 mkdir "$scratch/app"
 cp "$binary" "$scratch/app/brenvix"
 # WAYLAND_DEBUG makes the client log the requests it sends: the app id and
-# title of its window, and its surface commits.
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-    WAYLAND_DEBUG=1 "$scratch/app/brenvix" >"$scratch/app.log" 2>&1 &
-app_pid=$!
+# title of its window, and its surface commits. Starts the program and waits
+# until its window is configured and committed; sets $app_pid and $mapped.
+start_client() {
+    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+        WAYLAND_DEBUG=1 "$scratch/app/brenvix" >"$scratch/app.log" 2>&1 &
+    app_pid=$!
+    mapped=
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        if grep -q 'wl_surface@[0-9]*\.commit' "$scratch/app.log" &&
+            grep -q 'xdg_toplevel@[0-9]*\.configure' "$scratch/app.log"; then
+            mapped=1
+            break
+        fi
+        sleep 0.1
+    done
+}
 
-mapped=
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    if grep -q 'wl_surface@[0-9]*\.commit' "$scratch/app.log" && grep -q 'xdg_toplevel@[0-9]*\.configure' "$scratch/app.log"; then
-        mapped=1
-        break
-    fi
-    sleep 0.1
-done
+start_client
 [ -n "$mapped" ] || fail "the window was not configured and committed"
 grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$scratch/app.log" ||
     fail "app id: expected $app_id, got $(grep -o 'set_app_id([^)]*)' "$scratch/app.log" | head -n 1)"
@@ -91,8 +96,21 @@ left=$(ls -A "$scratch/app")
 grep -v '^\[[0-9. ]*\]' "$scratch/app.log" | grep -v '^$' | grep -iE 'warning|error|fail|could not' &&
     fail "the program printed warnings"
 
+# The compositor going away (a crash, the session's end without a session
+# manager) ends the program too, and nothing is written.
+start_client
+[ -n "$mapped" ] || fail "the second start: the window was not configured and committed"
+kill "$weston_pid"
+wait "$weston_pid" 2>/dev/null
+weston_pid=
+wait_exit "$app_pid"
+[ "$code" = running ] && fail "the program still runs after the compositor went away"
+[ "$code" = running ] || app_pid=
+left=$(ls -A "$scratch/app")
+[ "$left" = brenvix ] || fail "files written beside the program after the compositor went away: $(echo $left)"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1
 fi
-echo "brenvix ran as a Wayland client, app id $app_id, and ended cleanly on SIGTERM"
+echo "brenvix ran as a Wayland client, app id $app_id, ended cleanly on SIGTERM, and when the compositor went away"
