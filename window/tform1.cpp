@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "window/errorreport.h"
+#include "window/screenchange.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
 #include "window/tlabelededit.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(QWidget* parent)
     BindHandlers();
 
     setFixedSize(Scaled(258), Scaled(125));
+    brenvix::RefitOnScreenChange(*this);
 }
 
 TForm1::~TForm1()

@@ -17,7 +17,7 @@ skip() {
     [ -n "${CI:-}" ] && exit 1
     exit 77
 }
-for tool in Xvfb openbox xsm iceauth xdotool xprop xwininfo xdpyinfo python3; do
+for tool in Xvfb openbox xsm iceauth xrandr xdotool xprop xwininfo xdpyinfo python3; do
     command -v "$tool" >/dev/null ||
         skip "$tool is missing (xvfb, openbox, x11-session-utils, x11-xserver-utils, xdotool, x11-utils: tools/install-deps.sh)"
 done
@@ -243,6 +243,50 @@ expect_eq "$(printf '; kept as it is\r\n[Defaults]\r\nMeasure=0\r\nRatio=40\r\n'
 expect_eq running "$(state "$xsm_pid")" "the session after the program's own close"
 kill -TERM "$xsm_pid"
 wait_gone "$xsm_pid" >/dev/null
+
+echo "== screens of different scale: dragged to another screen, the window shows its whole layout there"
+# Two monitors side by side on the one Xvfb screen; Qt scales each by
+# QT_SCREEN_SCALE_FACTORS, as a desktop's per-monitor scaling does.
+xrandr --setmonitor A 640/169x1024/271+0+0 none
+xrandr --setmonitor B 640/169x1024/271+640+0 none
+# Prints "fits" when the window and its size hints are 258 by 125 layout
+# pixels at scale $1 (Qt may round the window's width or height by one
+# pixel at a fractional scale; the hints are exact), else what it found.
+fits_at() { # scale window
+    local want_w want_h width height hints
+    read -r want_w want_h <<<"$(awk -v s="$1" 'BEGIN { printf "%d %d", 258 * s + 0.5, 125 * s + 0.5 }')"
+    width=$(xwininfo -id "$2" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$2" | sed -n 's/^ *Height: *//p')
+    hints=$(xprop -id "$2" WM_NORMAL_HINTS | sed -n 's/.*specified \(m[a-z]*\) size: \(.*\)/\1 \2/p' | tr '\n' ' ')
+    if [ "$hints" = "minimum $want_w by $want_h maximum $want_w by $want_h " ] &&
+        [ "${width:-0}" -ge $((want_w - 1)) ] && [ "${width:-0}" -le $((want_w + 1)) ] &&
+        [ "${height:-0}" -ge $((want_h - 1)) ] && [ "${height:-0}" -le $((want_h + 1)) ]; then
+        echo fits
+    else
+        echo "${width}x$height with hints $hints(wanted ${want_w}x$want_h)"
+    fi
+}
+while read -r scale_a scale_b; do
+    dir=$(new_dir)
+    QT_SCREEN_SCALE_FACTORS="A=$scale_a;B=$scale_b" "$dir/brenvix" &
+    pid=$!
+    pids+=("$pid")
+    eventually 1 "the window" window_count "$pid" || continue
+    wid=$(windows_of "$pid")
+    eventually fits "started on A (x$scale_a)" fits_at "$scale_a" "$wid"
+    xdotool windowmove --sync "$wid" 700 300
+    eventually fits "x$scale_a -> x$scale_b: moved to B" fits_at "$scale_b" "$wid"
+    xdotool windowmove --sync "$wid" 100 300
+    eventually fits "x$scale_b -> x$scale_a: back on A" fits_at "$scale_a" "$wid"
+    kill -TERM "$pid"
+    wait_gone "$pid" >/dev/null
+done <<'CASES'
+1 2
+2 1
+1 1.5
+CASES
+xrandr --delmonitor A
+xrandr --delmonitor B
 
 echo "== the display going away ends the program, which writes nothing"
 dir=$(new_dir)
