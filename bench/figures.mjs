@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { median, siteSize, loadTimes, keystrokeTimes } from './web_figures.mjs';
+import { median, siteSize, loadTimes, keystrokeTimes, PROFILES } from './web_figures.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const bin = path.join(root, 'build/bench/bin');
@@ -102,22 +102,28 @@ log('window start-up (a private display)');
   }
 }
 
-// 4. The web page.
-log('web page loads (headless Chromium)');
-{
-  const loads = await loadTimes(runs);
-  for (const [profile, label, target] of [['cold', 'cold profile', '≤ 1.3×'], ['warm', 'service worker warm', '≤ 1.2×']]) {
-    const own = median(loads[profile].brenvix);
-    const plain = median(loads[profile].plain);
-    const floor = median(loads[profile].floor);
-    row(`Web page: navigation to first conversion, ${label}`, `${own.toFixed(0)} ms`,
-      `plain page with one input: ${plain.toFixed(0)} ms`, times(own / plain), target);
-    row(`Web page's floor (its HTML and style sheet, a script that only takes the fields into use), ${label}`,
+// 4. The web page, as this machine's browser sees it and as a phone on a
+// slow mobile link does: against its floor (the same HTML and style sheet
+// with a script that only takes the fields into use), and the floor against
+// a plain page.
+for (const [key, where] of [['desktop', 'no throttling'], ['phone', 'phone profile']]) {
+  log(`web page loads (headless Chromium, ${PROFILES[key].name})`);
+  const loads = await loadTimes(runs, PROFILES[key]);
+  for (const [state, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {
+    const own = median(loads[state].brenvix);
+    const plain = median(loads[state].plain);
+    const floor = median(loads[state].floor);
+    row(`Web page: navigation to first conversion, ${where}, ${label}`, `${own.toFixed(0)} ms`,
+      `the page's floor: ${floor.toFixed(0)} ms (plain page: ${plain.toFixed(0)} ms, ${times(own / plain)})`, times(own / floor), '≤ 1.15×');
+    row(`Web page's floor (its HTML and style sheet, a script that only takes the fields into use), ${where}, ${label}`,
       `${floor.toFixed(0)} ms`, `plain page with one input: ${plain.toFixed(0)} ms`, times(floor / plain), '—');
   }
+}
+log('web site size and the WebAssembly keystroke');
+{
   const size = siteSize();
-  row('Web site: transfer size, every file', `${(size.gzip / 1000).toFixed(1)} kB gzip -9`,
-    `${(size.raw / 1000).toFixed(1)} kB raw`, '—', '—');
+  row('Web site: every file as it travels to Chromium (Brotli)', `${(size.travels / 1000).toFixed(1)} kB`,
+    `gzip -9: ${(size.gzip / 1000).toFixed(1)} kB; raw: ${(size.raw / 1000).toFixed(1)} kB`, '—', '≤ 25 kB');
   log('WebAssembly keystroke against native');
   const keystroke = keystrokeTimes();
   row('One keystroke in WebAssembly (Node), same loop as native',

@@ -1,5 +1,7 @@
 // Figures of Brenvix in the browser, each beside its yardstick in one run:
-//   - the site's total transfer size, raw and gzip-compressed;
+//   - the site's total transfer size as it travels: every file as the test
+//     server (tools/webserve.mjs) sends it to Chromium, which asks for
+//     Brotli; beside it gzip -9, for hosts without Brotli, and the raw bytes;
 //   - the time from navigation to the first conversion shown, in headless
 //     Chromium, against a plain page with one input (bench/plainpage/),
 //     loads alternating: with a cold browser profile each time, and with the
@@ -7,7 +9,10 @@
 //     the page's floor: the built page with its script replaced by one that
 //     only takes the fields into use and echoes the typed amount, which is
 //     what the page's own HTML and style sheet cost before any script of
-//     ours does its work;
+//     ours does its work. Each is measured twice: as this machine's browser
+//     sees it, and as a mid-range phone on a slow mobile link does (the
+//     profile of phone performance audits: 4x CPU slowdown, 150 ms latency,
+//     1.6 Mbit/s down, 750 kbit/s up, a phone's screen and touch);
 //   - the keystroke cost of the WebAssembly core under Node against the
 //     native build of the same loop (bench/keystroke_loop.cpp).
 // Run: bash tools/web.sh figures [LOADS]; tools/figures.sh imports the
@@ -20,7 +25,7 @@ import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { startSite, siteDir } from '../tests/web/browser.mjs';
-import { serveSite } from '../tools/webserve.mjs';
+import { serveSite, chooseCoding, isCompressedType } from '../tools/webserve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const plainDir = path.join(root, 'bench/plainpage');
@@ -36,17 +41,65 @@ function files(dir) {
     entry.isDirectory() ? files(path.join(dir, entry.name)) : [path.join(dir, entry.name)]);
 }
 
-// Every file of the built site, raw and gzip -9, largest first.
+// What Chromium sends in Accept-Encoding, to the test server as to any host.
+const CHROMIUM_ACCEPT_ENCODING = 'gzip, deflate, br, zstd';
+
+// Every file of the built site, largest first: raw, gzip -9, and as it
+// travels to Chromium from the test server (which compresses what it
+// compresses with the coding that Chromium's request prefers).
 export function siteSize() {
   const sizes = files(siteDir).map((file) => {
     const body = fs.readFileSync(file);
-    return { name: path.relative(siteDir, file), raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length };
-  }).sort((a, b) => b.gzip - a.gzip);
-  return {
-    files: sizes,
-    raw: sizes.reduce((sum, file) => sum + file.raw, 0),
-    gzip: sizes.reduce((sum, file) => sum + file.gzip, 0),
-  };
+    const coding = isCompressedType(file) ? chooseCoding(CHROMIUM_ACCEPT_ENCODING) : null;
+    const travels = coding === 'br'
+      ? zlib.brotliCompressSync(body, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length
+      : coding === 'gzip' ? zlib.gzipSync(body, { level: 9 }).length : body.length;
+    return {
+      name: path.relative(siteDir, file),
+      raw: body.length,
+      gzip: isCompressedType(file) ? zlib.gzipSync(body, { level: 9 }).length : body.length,
+      travels,
+      coding: coding || 'as is',
+    };
+  }).sort((a, b) => b.travels - a.travels);
+  const total = (key) => sizes.reduce((sum, file) => sum + file[key], 0);
+  return { files: sizes, raw: total('raw'), gzip: total('gzip'), travels: total('travels') };
+}
+
+// The profiles of a load. `phone` is what phone performance audits use: a
+// mid-range phone's CPU (4x slower than this machine's) on a slow mobile
+// link, and a phone's screen with touch.
+export const PROFILES = {
+  desktop: { name: 'no throttling', context: {} },
+  phone: {
+    name: 'phone: 4x CPU, 150 ms, 1.6 Mbit/s down, 750 kbit/s up',
+    context: {
+      viewport: { width: 412, height: 823 },
+      deviceScaleFactor: 1.75,
+      isMobile: true,
+      hasTouch: true,
+    },
+    cpu: 4,
+    network: {
+      offline: false,
+      latency: 150,
+      downloadThroughput: 1.6e6 / 8,
+      uploadThroughput: 750e3 / 8,
+    },
+  },
+};
+
+// Throttles one page, before it navigates, over the DevTools protocol.
+async function throttle(context, page, profile) {
+  if (!profile.cpu && !profile.network)
+    return;
+  const session = await context.newCDPSession(page);
+  if (profile.network) {
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', profile.network);
+  }
+  if (profile.cpu)
+    await session.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
 }
 
 // The page's floor, in a folder of its own (removed by the caller): the built
@@ -110,24 +163,26 @@ const probe = (answerId) => {
   }).observe(document, { childList: true, subtree: true });
 };
 
-async function timeLoad(context, url) {
+async function timeLoad(context, url, profile) {
   const page = await context.newPage();
+  await throttle(context, page, profile);
   await page.goto(url);
-  await page.waitForFunction(() => window.firstConversion !== undefined, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.firstConversion !== undefined, null, { timeout: 30000 });
   const ms = await page.evaluate(() => window.firstConversion);
   await page.close();
   return ms;
 }
 
-async function probedContext(browser, answerId) {
-  const context = await browser.newContext();
+async function probedContext(browser, answerId, profile) {
+  const context = await browser.newContext(profile.context);
   await context.addInitScript(probe, answerId);
   return context;
 }
 
 // Navigation to the first conversion shown, in milliseconds, `loads` times
-// each, alternating Brenvix, its floor and the plain page.
-export async function loadTimes(loads) {
+// each, alternating Brenvix, its floor and the plain page, under one of
+// PROFILES.
+export async function loadTimes(loads, profile = PROFILES.desktop) {
   const site = await startSite();
   const plainServer = await serveSite(plainDir, 0);
   const plainUrl = `http://127.0.0.1:${plainServer.address().port}/`;
@@ -146,8 +201,8 @@ export async function loadTimes(loads) {
   try {
     for (let i = 0; i < loads; ++i) {
       for (const page of i % 2 ? pages : [...pages].reverse()) {
-        const context = await probedContext(site.browser, page.answer);
-        times.cold[page.name].push(await timeLoad(context, page.url));
+        const context = await probedContext(site.browser, page.answer, profile);
+        times.cold[page.name].push(await timeLoad(context, page.url, profile));
         await context.close();
       }
     }
@@ -155,7 +210,7 @@ export async function loadTimes(loads) {
     // its floor's with the service worker installed and controlling the page.
     const warm = {};
     for (const page of pages) {
-      warm[page.name] = await probedContext(site.browser, page.answer);
+      warm[page.name] = await probedContext(site.browser, page.answer, profile);
       const first = await warm[page.name].newPage();
       await first.goto(page.url);
       if (page.worker) {
@@ -167,7 +222,7 @@ export async function loadTimes(loads) {
     }
     for (let i = 0; i < loads; ++i) {
       for (const page of i % 2 ? pages : [...pages].reverse())
-        times.warm[page.name].push(await timeLoad(warm[page.name], page.url));
+        times.warm[page.name].push(await timeLoad(warm[page.name], page.url, profile));
     }
     for (const context of Object.values(warm))
       await context.close();
@@ -208,21 +263,28 @@ const ms = (values) =>
 async function main() {
   const loads = Number(process.argv[2] || 15);
   const size = siteSize();
-  console.log('Site transfer size (every file of build/web/site, gzip -9):');
+  console.log('Site size (every file of build/web/site): raw, gzip -9, and as it travels to Chromium:');
+  const sizeLine = (name, file) => console.log(`  ${name.padEnd(26)} ${String(file.raw).padStart(7)} B  ` +
+    `gzip ${String(file.gzip).padStart(6)} B  travels ${String(file.travels).padStart(6)} B` +
+    (file.coding ? ` (${file.coding})` : ''));
   for (const file of size.files)
-    console.log(`  ${file.name.padEnd(26)} ${String(file.raw).padStart(7)} B  gzip ${String(file.gzip).padStart(6)} B`);
-  console.log(`  ${'total'.padEnd(26)} ${String(size.raw).padStart(7)} B  gzip ${String(size.gzip).padStart(6)} B`);
+    sizeLine(file.name, file);
+  sizeLine('total', size);
 
-  const times = await loadTimes(loads);
-  console.log(`Navigation to the first conversion shown, headless Chromium, ${loads} loads each, alternating:`);
-  for (const [profile, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {
-    const { brenvix, floor, plain } = times[profile];
-    console.log(`  ${label}:`);
-    console.log(`    Brenvix     ${ms(brenvix)}`);
-    console.log(`    its floor   ${ms(floor)}`);
-    console.log(`    plain page  ${ms(plain)}`);
-    console.log(`    ratio       ${(median(brenvix) / median(plain)).toFixed(2)}x ` +
-      `(floor ${(median(floor) / median(plain)).toFixed(2)}x)`);
+  for (const profile of Object.values(PROFILES)) {
+    const times = await loadTimes(loads, profile);
+    console.log(`Navigation to the first conversion shown, headless Chromium, ${profile.name}, ` +
+      `${loads} loads each, alternating:`);
+    for (const [state, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {
+      const { brenvix, floor, plain } = times[state];
+      console.log(`  ${label}:`);
+      console.log(`    Brenvix     ${ms(brenvix)}`);
+      console.log(`    its floor   ${ms(floor)}`);
+      console.log(`    plain page  ${ms(plain)}`);
+      console.log(`    Brenvix ${(median(brenvix) / median(floor)).toFixed(2)}x its floor, ` +
+        `${(median(brenvix) / median(plain)).toFixed(2)}x the plain page ` +
+        `(floor ${(median(floor) / median(plain)).toFixed(2)}x)`);
+    }
   }
 
   const keystroke = keystrokeTimes();

@@ -2,7 +2,10 @@
 // files only (no listings), below the site's folder only, with the types a
 // browser needs for WebAssembly, the manifest and the service worker, and
 // the page's Content-Security-Policy also as a header (with the framing rule
-// that only a header can carry).
+// that only a header can carry). Text and WebAssembly travel compressed, as
+// real hosts send them: Brotli or gzip, whichever the browser's
+// Accept-Encoding prefers, each made once per file version, as a host that
+// keeps its files precompressed does.
 //
 //   node tools/webserve.mjs SITE_DIR [PORT]     (PORT 0: any free port)
 // Prints "Serving SITE_DIR at http://127.0.0.1:PORT/" once it listens.
@@ -10,6 +13,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -20,6 +24,51 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
+// Images arrive compressed already.
+const COMPRESSED_TYPES = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.svg']);
+export const isCompressedType = (file) => COMPRESSED_TYPES.has(path.extname(file));
+
+// Each file's compressed bodies are kept for as long as the file is
+// unchanged: compressing on every request would add the server's work to
+// the figures that time a page's load.
+const CODINGS = {
+  br: (body) => zlib.brotliCompressSync(body, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+  }),
+  gzip: (body) => zlib.gzipSync(body, { level: 9 }),
+};
+const compressedCache = new Map();
+
+function compressed(file, stat, body, coding) {
+  const key = `${coding} ${file}`;
+  const version = `${stat.size} ${stat.mtimeMs}`;
+  const cached = compressedCache.get(key);
+  if (cached && cached.version === version)
+    return cached.body;
+  const made = CODINGS[coding](body);
+  compressedCache.set(key, { version, body: made });
+  return made;
+}
+
+// The coding the request accepts that we prefer (Brotli, then gzip), or
+// null for the file as it is. An encoding listed with q=0 is refused.
+export function chooseCoding(acceptEncoding) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    if (!name)
+      continue;
+    const q = parameters.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    accepted.set(name, q ? Number(q[1]) : 1);
+  }
+  for (const coding of Object.keys(CODINGS)) {
+    const q = accepted.has(coding) ? accepted.get(coding) : accepted.get('*');
+    if (q !== undefined && q > 0)
+      return coding;
+  }
+  return null;
+}
+
 // The policy that the site's index.html carries in its <meta>: it names its
 // script and style sheet by their digests, which change with every build, so
 // it is read afresh for each response.
@@ -61,17 +110,33 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
         return;
       }
       fs.readFile(real, (readError, body) => {
-        if (readError) {
+        let stat;
+        try {
+          stat = readError ? null : fs.statSync(real);
+        } catch {
+          stat = null;
+        }
+        if (readError || stat === null) {
           response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
           return;
         }
-        response.writeHead(200, {
-          'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
-          'Content-Length': body.length,
+        const extension = path.extname(real);
+        const headers = {
+          'Content-Type': TYPES[extension] || 'application/octet-stream',
           'Cache-Control': 'no-cache',
           'Content-Security-Policy': pagePolicy(base),
           'X-Content-Type-Options': 'nosniff',
-        });
+        };
+        if (COMPRESSED_TYPES.has(extension)) {
+          headers['Vary'] = 'Accept-Encoding';
+          const coding = chooseCoding(request.headers['accept-encoding']);
+          if (coding !== null) {
+            body = compressed(real, stat, body, coding);
+            headers['Content-Encoding'] = coding;
+          }
+        }
+        headers['Content-Length'] = body.length;
+        response.writeHead(200, headers);
         response.end(request.method === 'HEAD' ? undefined : body);
       });
     });
