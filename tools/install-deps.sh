@@ -49,8 +49,9 @@ if [ "$set_name" = test ]; then
         # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
         g++-aarch64-linux-gnu qemu-user googletest
         # Brenvix in the browser: emscripten (with acorn for its optimiser),
-        # Node for the companion and the tests, chromium for the browser tests
-        emscripten node-acorn nodejs chromium
+        # Node for the companion and the tests, terser to minify the page's
+        # script, chromium for the browser tests
+        emscripten node-acorn nodejs node-terser chromium
         # Brenvix for Windows: the mingw-w64 cross compiler (posix threads) and
         # wine to run its programs and tests; wine64 is the 64-bit loader that
         # the wine command needs for 64-bit programs, fonts-wine the fonts a

@@ -7,8 +7,9 @@
 # to start. The script is the calculator core's loader (brenvix-core.js), the
 # core's code (brenvix-core.wasm) as base64 in `brenvixCoreWasm`, then the
 # page's own script (SCRIPT), all inside one function so that nothing else
-# becomes global. The page's Content-Security-Policy allows exactly that
-# script and that style sheet, by their SHA-256 digests.
+# becomes global, minified (web/minifyscript.cjs). The page's
+# Content-Security-Policy allows exactly that script and that style sheet, by
+# their SHA-256 digests.
 
 # CSP names a digest in base64; CMake gives it in hex.
 function(hex_to_base64 out hex)
@@ -69,7 +70,24 @@ if(failed)
     message(FATAL_ERROR "base64 of brenvix-core.wasm failed")
 endif()
 file(READ "${SCRIPT}" own)
-set(script "(function () {\n${loader}\nconst brenvixCoreWasm = '${code}';\n${own}})();\n")
+# Every byte of the script travels with the page: it is minified (the core's
+# code, a string, is put in afterwards, in place of its placeholder).
+set(placeholder "BRENVIX_CORE_CODE_PLACEHOLDER")
+file(WRITE "${WORK_DIR}/script.js"
+    "(function () {\n${loader}\nconst brenvixCoreWasm = ${placeholder};\n${own}})();\n")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
+        "${NODE}" "${MINIFY}" "${WORK_DIR}/script.js" "${WORK_DIR}/script.min.js"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "minifying the page's script failed")
+endif()
+file(READ "${WORK_DIR}/script.min.js" script)
+string(FIND "${script}" "${placeholder}" first)
+string(FIND "${script}" "${placeholder}" last REVERSE)
+if(first EQUAL -1 OR NOT first EQUAL last)
+    message(FATAL_ERROR "the minified script must name the core's code exactly once")
+endif()
+string(REPLACE "${placeholder}" "'${code}'" script "${script}")
 file(READ "${STYLE}" style)
 check_embeddable("${script}" script "the page's script")
 check_embeddable("${style}" style "${STYLE}")
