@@ -5,7 +5,7 @@
 # The page (PAGE, already holding its texts) carries its style sheet (STYLE)
 # and its script inside, so that its one response brings everything it needs
 # to start. The script is the calculator core's loader (brenvix-core.js), the
-# core's code (brenvix-core.wasm) as base64 in `brenvixCoreWasm`, then the
+# core's code (brenvix-core.wasm) in hexadecimal in `brenvixCoreWasm`, then the
 # page's own script (SCRIPT), all inside one function so that nothing else
 # becomes global, minified (web/minifyscript.cjs). The page's
 # Content-Security-Policy allows exactly that script and that style sheet, by
@@ -64,11 +64,7 @@ file(REMOVE_RECURSE "${SITE_DIR}")
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 
 file(READ "${CORE_DIR}/brenvix-core.js" loader)
-execute_process(COMMAND base64 -w 0 "${CORE_DIR}/brenvix-core.wasm"
-    OUTPUT_VARIABLE code RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "base64 of brenvix-core.wasm failed")
-endif()
+file(READ "${CORE_DIR}/brenvix-core.wasm" code HEX)
 file(READ "${SCRIPT}" own)
 # Every byte of the script travels with the page: it is minified (the core's
 # code, a string, is put in afterwards, in place of its placeholder).
@@ -101,7 +97,8 @@ string(REPLACE "%BRENVIX_STYLE%" "${style}" page "${page}")
 string(REPLACE "%BRENVIX_SCRIPT%" "${script}" page "${page}")
 file(WRITE "${SITE_DIR}/index.html" "${page}")
 
-set(cached "./" "index.html")
+# The worker keeps index.html under the site's address too (sw.js.in).
+set(cached "index.html")
 foreach(source IN LISTS SOURCES)
     get_filename_component(name "${source}" NAME)
     if(name MATCHES "\\.(svg|png)$")
@@ -115,10 +112,8 @@ endforeach()
 
 set(digests "")
 foreach(target IN LISTS cached)
-    if(NOT target STREQUAL "./")
-        file(SHA256 "${SITE_DIR}/${target}" digest)
-        string(APPEND digests "${target} ${digest}\n")
-    endif()
+    file(SHA256 "${SITE_DIR}/${target}" digest)
+    string(APPEND digests "${target} ${digest}\n")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 BRENVIX_CACHE_VERSION)

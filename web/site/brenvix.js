@@ -7,8 +7,8 @@
 // offline.
 //
 // The page carries this script in its head, inside one function with the
-// core: the core's loader (createBrenvixCore), then the core's code as
-// base64 (brenvixCoreWasm), then this script. It arrives with the page and
+// core: the core's loader (createBrenvixCore), then the core's code in
+// hexadecimal (brenvixCoreWasm), then this script. It arrives with the page and
 // only defines things while the browser reads the head, so that the browser
 // goes straight on to the body (after a long script it would first let
 // other work run); once the body has been read, the core is compiled and
@@ -285,16 +285,17 @@
 
   // The core's code, compiled and instantiated at once: it is small, and a
   // compile on the browser's background threads can wait long for a core on
-  // a busy machine.
+  // a busy machine (also when it is started while the body is read). It
+  // travels in hexadecimal: compressed, that is a fifth smaller than base64,
+  // whose 6-bit letters hide the code's repeated bytes from the compressor.
   function instantiateCore(imports, receiveInstance) {
     let bytes;
-    if (typeof Uint8Array.fromBase64 === 'function') {
-      bytes = Uint8Array.fromBase64(brenvixCoreWasm);
+    if (typeof Uint8Array.fromHex === 'function') {
+      bytes = Uint8Array.fromHex(brenvixCoreWasm);
     } else {
-      const text = atob(brenvixCoreWasm);
-      bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i)
-        bytes[i] = text.charCodeAt(i);
+      bytes = new Uint8Array(brenvixCoreWasm.length / 2);
+      for (let i = 0; i < bytes.length; ++i)
+        bytes[i] = parseInt(brenvixCoreWasm.substr(2 * i, 2), 16);
     }
     const module = new WebAssembly.Module(bytes);
     const instance = new WebAssembly.Instance(module, imports);
