@@ -264,7 +264,7 @@ async function main() {
   const loads = Number(process.argv[2] || 15);
   const size = siteSize();
   console.log('Site size (every file of build/web/site): raw, gzip -9, and as it travels to Chromium:');
-  const sizeLine = (name, file) => console.log(`  ${name.padEnd(26)} ${String(file.raw).padStart(7)} B  ` +
+  const sizeLine = (name, file) => console.log(`  ${name.padEnd(32)} ${String(file.raw).padStart(7)} B  ` +
     `gzip ${String(file.gzip).padStart(6)} B  travels ${String(file.travels).padStart(6)} B` +
     (file.coding ? ` (${file.coding})` : ''));
   for (const file of size.files)

@@ -1,6 +1,6 @@
 // The page in Debian's chromium, driven by real keys and clicks: the rules
 // of the calculator as the window keeps them, the dialog, the settings, the
-// offline reload and the phone layout.
+// offline reload, the layouts for touch and mouse, and the app's manifest.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -451,35 +451,100 @@ test('after the first visit the page reloads and computes offline, and asks no o
   }
 });
 
-test('at phone width everything fits without sideways scrolling and is big enough to touch', async () => {
-  await withPage({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }, async (page) => {
-    const layout = await page.evaluate(() => ({
-      scrollWidth: document.documentElement.scrollWidth,
-      width: window.innerWidth,
-    }));
-    assert.ok(layout.scrollWidth <= layout.width, `${layout.scrollWidth} > ${layout.width}`);
-    const targets = [ratio(page), field(page, 'US GAL.'), field(page, 'US OZ.')];
-    for (const target of targets) {
-      const box = await target.boundingBox();
-      assert.ok(box.height >= 44, `a field is ${box.height} px high`);
-      assert.ok(box.x >= 0 && box.x + box.width <= 360);
+// The WCAG contrast ratio of two computed colours ("rgb(r, g, b)").
+function contrast(first, second) {
+  const luminance = (color) => {
+    const [r, g, b] = color.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('in a phone\'s hands, upright or sideways, and with a mouse: everything fits, reads and is big enough to hit', async () => {
+  const cases = [
+    // [how it is held, browser options, touch, one column]
+    ['a phone upright', { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }, true, true],
+    ['a phone sideways', { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, true, false],
+    ['a mouse on a wide screen', { viewport: { width: 800, height: 600 } }, false, false],
+  ];
+  for (const [held, options, touch, oneColumn] of cases) {
+    await withPage(options, async (page) => {
+      const { width, height } = options.viewport;
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, `${held}: no sideways scrolling`);
+      const targets = [unit(page, 'US Standard'), unit(page, 'Metric'), ratio(page),
+        field(page, 'US GAL.'), field(page, 'US OZ.'), page.getByRole('link')];
+      const boxes = [];
+      for (const target of targets)
+        boxes.push(await target.boundingBox());
+      // The controls in the window's order: one above the other, or the
+      // units and the ratio left of the amounts.
+      const [usStandard, metric, ratioBox, fuel, oil, link] = boxes;
+      const tops = [usStandard, metric, ratioBox, fuel, oil, link].map((box) => box.y);
+      if (oneColumn)
+        assert.deepEqual(tops, [...tops].sort((x, y) => x - y), `${held}: one column in order`);
+      else
+        assert.ok(fuel.x > usStandard.x + usStandard.width && fuel.y < ratioBox.y && oil.y > fuel.y, `${held}: two columns`);
+      // Everything shows at once, above the fold.
+      for (const box of boxes)
+        assert.ok(box.x >= 0 && box.x + box.width <= width && box.y + box.height <= height, `${held}: ${JSON.stringify(box)} fits`);
+      // Targets: a finger's 44 px on touch; with a mouse, the small radio
+      // buttons at least 24 px apart, and the link 24 px high.
+      const items = [];
+      for (const name of ['US Standard', 'Metric'])
+        items.push(await page.locator('label.item', { hasText: name }).boundingBox());
+      if (touch) {
+        for (const box of [...items, ratioBox, fuel, oil, link])
+          assert.ok(box.height >= 44, `${held}: a target is ${box.height} px high`);
+        assert.ok(usStandard.width >= 24 && usStandard.height >= 24, `${held}: the radio button is ${usStandard.width} px`);
+      } else {
+        assert.ok(metric.y - usStandard.y >= 24, `${held}: radio buttons ${metric.y - usStandard.y} px apart`);
+        assert.ok(link.height >= 24, `${held}: the link is ${link.height} px high`);
+      }
+      // Field text: 16 px on touch screens (a phone's browser zooms into a
+      // field whose text is smaller); the window's 13 px with a mouse.
+      const fontSize = Number.parseFloat(await field(page, 'US GAL.').evaluate((e) => getComputedStyle(e).fontSize));
+      assert.ok(touch ? fontSize >= 16 : fontSize === 13, `${held}: field text of ${fontSize} px`);
+      // The link reads against the window's face.
+      const colors = await page.evaluate(() => [getComputedStyle(document.getElementById('stxLink')).color,
+        getComputedStyle(document.getElementById('Form1')).backgroundColor]);
+      assert.ok(contrast(...colors) >= 4.5, `${held}: the link's contrast is ${contrast(...colors).toFixed(2)}:1`);
+      if (touch) {
+        assert.equal(await field(page, 'US GAL.').getAttribute('inputmode'), 'decimal');
+        assert.equal(await field(page, 'US OZ.').getAttribute('inputmode'), 'decimal');
+        // A tap converts as typing does.
+        await field(page, 'US GAL.').tap();
+        await page.keyboard.type('2');
+        assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+      }
+    });
+  }
+});
+
+test('the page can be installed as an app, and tells search engines what it is', async () => {
+  await withPage({}, async (page) => {
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.equal(manifest.id, './');
+    // A home screen's icons: 192 and 512 px, and one that the phone may crop
+    // to its own shape; each is the picture it says it is.
+    const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || 'any'}`);
+    for (const wanted of ['192x192 any', '512x512 any', '512x512 maskable'])
+      assert.ok(icons.includes(wanted), `an icon ${wanted}`);
+    for (const icon of manifest.icons.filter((icon) => icon.type === 'image/png')) {
+      const size = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, icon.src);
     }
-    for (const name of ['US Standard', 'Metric']) {
-      const box = await page.locator('label.item', { hasText: name }).boundingBox();
-      assert.ok(box.height >= 44, `${name} is ${box.height} px high`);
-    }
-    assert.equal(await field(page, 'US GAL.').getAttribute('inputmode'), 'decimal');
-    assert.equal(await field(page, 'US OZ.').getAttribute('inputmode'), 'decimal');
-    // The same controls in the same order, top to bottom.
-    const tops = [];
-    for (const locator of [unit(page, 'US Standard'), unit(page, 'Metric'), ratio(page),
-      field(page, 'US GAL.'), field(page, 'US OZ.'), page.getByRole('link')])
-      tops.push((await locator.boundingBox()).y);
-    assert.deepEqual(tops, [...tops].sort((a, b) => a - b));
-    // A tap converts as typing does.
-    await field(page, 'US GAL.').tap();
-    await page.keyboard.type('2');
-    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
+    const description = await page.locator('meta[name=description]').getAttribute('content');
+    assert.match(description, /two-stroke/);
   });
 });
 
