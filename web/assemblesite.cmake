@@ -1,6 +1,8 @@
-# Writes the site into SITE_DIR: the page, the manifest, the icons and the
-# service worker, whose cache name is a digest of every file it caches, so
-# that a changed site replaces the cached one as a whole.
+# Writes the site into SITE_DIR: the page, the worker that finds the
+# browser's decimal separator (separator.js, the function of SEPARATOR that
+# the page's script also holds), the manifest, the icons and the service
+# worker, whose cache name is a digest of every file it caches, so that a
+# changed site replaces the cached one as a whole.
 #
 # The page (PAGE, already holding its texts) carries its style sheet (STYLE)
 # and its script inside, so that its one response brings everything it needs
@@ -65,7 +67,9 @@ file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 
 file(READ "${CORE_DIR}/brenvix-core.js" loader)
 file(READ "${CORE_DIR}/brenvix-core.wasm" code HEX)
+file(READ "${SEPARATOR}" separator)
 file(READ "${SCRIPT}" own)
+string(PREPEND own "${separator}\n")
 # Every byte of the script travels with the page: it is minified (the core's
 # code, a string, is put in afterwards, in place of its placeholder).
 set(placeholder "BRENVIX_CORE_CODE_PLACEHOLDER")
@@ -97,8 +101,19 @@ string(REPLACE "%BRENVIX_STYLE%" "${style}" page "${page}")
 string(REPLACE "%BRENVIX_SCRIPT%" "${script}" page "${page}")
 file(WRITE "${SITE_DIR}/index.html" "${page}")
 
+# The worker that finds the browser's decimal separator off the page's
+# thread: the same function, answering the language it is sent.
+file(WRITE "${WORK_DIR}/separator.js"
+    "'use strict';\n${separator}\nself.onmessage = (event) => self.postMessage(decimalSeparatorOf(event.data));\n")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
+        "${NODE}" "${MINIFY}" "${WORK_DIR}/separator.js" "${SITE_DIR}/separator.js"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "minifying the separator's worker failed")
+endif()
+
 # The worker keeps index.html under the site's address too (sw.js.in).
-set(cached "index.html")
+set(cached "index.html" "separator.js")
 foreach(source IN LISTS SOURCES)
     get_filename_component(name "${source}" NAME)
     if(name MATCHES "\\.(svg|png)$")

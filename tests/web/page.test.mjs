@@ -323,6 +323,43 @@ test('the first amounts typed use the browser\'s separator before the page has a
   }
 });
 
+test('once the page is idle a worker finds the browser\'s separator, and the page\'s own thread never has to', async () => {
+  for (const [locale, shown] of [['de-DE', '31,25'], ['en-US', '31.25']]) {
+    const context = await site.browser.newContext({ locale });
+    try {
+      const other = await context.newPage();
+      await other.goto(site.url + 'manifest.webmanifest');
+      await other.evaluate(() => localStorage.setItem('Measure', '1'));
+      await other.close();
+      // Count the number formats made on the page's own thread.
+      await context.addInitScript(() => {
+        window.numberFormats = 0;
+        const original = Intl.NumberFormat;
+        Intl.NumberFormat = function (...args) {
+          window.numberFormats += 1;
+          return new original(...args);
+        };
+      });
+      const page = await context.newPage();
+      let timer;
+      const workerDone = new Promise((resolve, reject) => {
+        page.on('worker', (worker) => worker.on('close', resolve));
+        timer = setTimeout(() => reject(new Error('no worker answered within 10 s')), 10000);
+      }).finally(() => clearTimeout(timer));
+      await page.goto(site.url);
+      await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the ratio field to be filled');
+      await workerDone;
+      // Digits alone whose answer has a fraction: written with the
+      // separator the worker found.
+      await typeInto(page, 'LITERS', '1');
+      assert.equal(await field(page, 'mL / cc').inputValue(), shown, locale);
+      assert.equal(await page.evaluate(() => window.numberFormats), 0, `${locale}: a number format on the page's thread`);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('a calculator core that cannot start is reported, and the fields stay closed', async () => {
   const context = await site.browser.newContext();
   try {

@@ -136,32 +136,27 @@
   // --- the decimal separator of the browser's language ----------------------
 
   // Only a conversion reads or writes the separator, and the browser's first
-  // number format costs tens of milliseconds (it gathers every locale it
-  // knows). So the page starts without it and asks once the page is idle,
-  // or sooner when a conversion needs it: an amount of digits alone reads
-  // the same with any separator, and its answer shows one only when it has
-  // a fraction.
+  // number format costs tens of milliseconds (decimalseparator.js). So the
+  // page starts without it and asks a worker once the page is idle, or asks
+  // itself sooner when a conversion needs it: an amount of digits alone
+  // reads the same with any separator, and its answer shows one only when
+  // it has a fraction.
   const PROVISIONAL_SEPARATOR = '.';
   let separatorKnown = false;
   let separator = PROVISIONAL_SEPARATOR;
 
   function browserSeparator() {
-    try {
-      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-      const decimal = parts.find((part) => part.type === 'decimal');
-      if (decimal)
-        return decimal.value;
-    } catch (e) {
-      // No number format for this language: "." as everywhere else.
-    }
-    return '.';
+    return decimalSeparatorOf(navigator.language);
   }
 
   // Asks the browser (again, when its language has changed) and hands the
   // answer to the core. Returns whether it differs from the separator that
   // amounts were converted with so far.
   function learnSeparator() {
-    const learned = browserSeparator();
+    return takeSeparator(browserSeparator());
+  }
+
+  function takeSeparator(learned) {
     const changed = learned !== separator;
     separatorKnown = true;
     separator = learned;
@@ -354,10 +349,38 @@
           selected.focus({ preventScroll: true });
       }
     });
-    whenIdle(() => {
+    whenIdle(askSeparatorAside);
+  }
+
+  // The browser's separator from a worker, off the page's thread. An answer
+  // that comes after the page has asked itself, or for a language that has
+  // changed since, is dropped. Where no worker can run, the page asks
+  // itself once it is idle.
+  function askSeparatorAside() {
+    if (separatorKnown)
+      return;
+    const language = navigator.language;
+    const askHere = () => {
       if (!separatorKnown)
         learnSeparator();
-    });
+    };
+    let worker;
+    try {
+      worker = new Worker('separator.js');
+    } catch (e) {
+      whenIdle(askHere);
+      return;
+    }
+    worker.onmessage = (event) => {
+      worker.terminate();
+      if (!separatorKnown && navigator.language === language && typeof event.data === 'string')
+        takeSeparator(event.data);
+    };
+    worker.onerror = () => {
+      worker.terminate();
+      whenIdle(askHere);
+    };
+    worker.postMessage(language);
   }
 
   function whenIdle(task) {
