@@ -35,6 +35,10 @@ if [ "$set_name" = test ]; then
         # a real X session manager (xsm) to end a session under, with the
         # iceauth it runs; xrandr for a display split into two monitors
         x11-session-utils x11-xserver-utils
+        # sans faces that fontconfig puts in place of DejaVu Sans where it is
+        # missing, for the window's font tests (Liberation Sans and Mono,
+        # Nimbus Sans)
+        fonts-liberation2 fonts-urw-base35
         # settings-file fault tests: strace for fault injection, chattr, setpriv
         strace e2fsprogs util-linux
         # the libFuzzer targets: clang 14 and its fuzzer and sanitizer runtimes

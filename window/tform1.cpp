@@ -1,7 +1,9 @@
 #include "window/tform1.h"
 
+#include "app/layoutscale.h"
 #include "app/lifecycle.h"
 #include "window/errorreport.h"
+#include "window/layoutfit.h"
 #include "window/screenchange.h"
 #include "window/sitelink.h"
 #include "window/tgroupbox.h"
@@ -27,7 +29,7 @@ namespace {
 
 // The layout was drawn for a font whose text height is 13 pixels at 96 dpi;
 // "DejaVu Sans" 8 pt has exactly those metrics.
-constexpr int kDesignTextHeight = 13;
+constexpr int kDesignTextHeight = brenvix::kLayoutTextHeight;
 
 QFont WindowFont(int pointSize)
 {
@@ -45,10 +47,17 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(WindowFont(8));
-    m_textHeight = QFontMetrics(font()).height();
 
     BuildControls();
-    PlaceControls();
+    // Laid out at the font's text height, never below the 13 the layout was
+    // drawn for, and larger while a caption would be cut: fontconfig may
+    // substitute any face for the one asked for.
+    m_textHeight = brenvix::LayoutTextHeight(QFontMetrics(font()).height(), [this](int textHeight) {
+        m_textHeight = textHeight;
+        PlaceControls();
+        resize(Scaled(258), Scaled(125));
+        return brenvix::CaptionsFit(*this);
+    });
     SetTabOrder();
 
     m_calculator = std::make_unique<brenvix::MixCalculator>(

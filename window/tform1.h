@@ -95,8 +95,9 @@ public:
     // The window caption ("Form1" until start-up replaces it).
     QString Caption() const { return windowTitle(); }
 
-    // The window font's text height divided by 13: the factor every position
-    // and size of the layout was multiplied by (1 at 96 dpi).
+    // The factor every position and size of the layout was multiplied by:
+    // the window font's text height divided by 13 (1 at 96 dpi), never less
+    // than 1, and more where a caption needs it (brenvix::LayoutTextHeight).
     double LayoutScale() const { return m_textHeight / 13.0; }
 
 protected:

@@ -111,17 +111,18 @@ void TRadioGroup::changeEvent(QEvent* event)
         ArrangeItems();
 }
 
-void TRadioGroup::ArrangeItems()
+QRect TRadioGroup::ItemPlace(int index) const
 {
-    // One column: each item W - 10 wide and r div n high with r = H - h - 5
-    // (h the text height), centred by the remainder below the caption.
     const int count = Count();
-    if (count == 0)
-        return;
     const int textHeight = QFontMetrics(font()).height();
     const int rest = height() - textHeight - 5;
     const int itemHeight = rest / count;
     const int top = textHeight + 1 + (rest % count) / 2;
-    for (int i = 0; i < count; ++i)
-        m_items[static_cast<std::size_t>(i)]->setGeometry(8, top + i * itemHeight, width() - 10, itemHeight);
+    return QRect(8, top + index * itemHeight, width() - 10, itemHeight);
+}
+
+void TRadioGroup::ArrangeItems()
+{
+    for (int i = 0; i < Count(); ++i)
+        m_items[static_cast<std::size_t>(i)]->setGeometry(ItemPlace(i));
 }

@@ -31,6 +31,11 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     QRadioButton* Item(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
 
+    // Where item `index` stands at the group's current size: one column,
+    // each item W - 10 wide and r div n high with r = H - h - 5 (h the text
+    // height), centred by the remainder below the caption.
+    QRect ItemPlace(int index) const;
+
     // Entry points from the user's items; each runs in the error boundary.
     void UserSelect(int index);
     void UserArrow(int fromIndex, int step);

@@ -1,0 +1,61 @@
+// The scale of the window's layout, for every desktop window: the font's text
+// height, never below the 13 pixels the layout was drawn for, then as far as
+// the window's captions need.
+
+#include "app/layoutscale.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brenvix {
+namespace {
+
+struct ScaleCase {
+    int fontTextHeight;
+    int firstFittingHeight; // the window fits from this text height on
+    int expected;
+    std::vector<int> tried;
+};
+
+class LayoutTextHeightTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(LayoutTextHeightTest, StartsAtTheFontNeverBelow13AndGrowsUntilItFits)
+{
+    const ScaleCase& c = GetParam();
+    std::vector<int> tried;
+    const int height = LayoutTextHeight(c.fontTextHeight, [&](int h) {
+        tried.push_back(h);
+        return h >= c.firstFittingHeight;
+    });
+    EXPECT_EQ(c.expected, height);
+    if (!c.tried.empty()) {
+        EXPECT_EQ(c.tried, tried);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutTextHeight, LayoutTextHeightTest,
+                         ::testing::Values(
+                             // The font the layout was drawn for, and larger ones that fit.
+                             ScaleCase{13, 0, 13, {13}}, ScaleCase{16, 0, 16, {16}}, ScaleCase{19, 0, 19, {19}},
+                             // A smaller text height keeps the layout as drawn.
+                             ScaleCase{12, 0, 13, {13}}, ScaleCase{1, 0, 13, {13}},
+                             // A face whose captions need more room than its text height gives.
+                             ScaleCase{12, 15, 15, {13, 14, 15}}, ScaleCase{16, 17, 17, {16, 17}},
+                             // Nothing fits: four times what the font asks for at most, laid out last.
+                             ScaleCase{13, 1000, 52, {}}, ScaleCase{20, 1000, 80, {}}));
+
+TEST(LayoutTextHeight, StopsAtFourTimesTheStartAndLaysOutTheResultLast)
+{
+    std::vector<int> tried;
+    EXPECT_EQ(52, LayoutTextHeight(12, [&](int h) {
+                  tried.push_back(h);
+                  return false;
+              }));
+    ASSERT_EQ(40u, tried.size());
+    EXPECT_EQ(13, tried.front());
+    EXPECT_EQ(52, tried.back());
+}
+
+} // namespace
+} // namespace brenvix
