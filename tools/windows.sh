@@ -39,14 +39,36 @@ run_in_prefix() {
     export LC_ALL=C.UTF-8
     unset LANG LANGUAGE
     cleanup() {
+        exec 9>&- 2>/dev/null || true
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
         rm -rf "$job"
     }
     trap cleanup EXIT
     wineserver -p
-    wineboot -i >/dev/null 2>&1
-    "$@"
+    # The first program in a new prefix makes it (wineboot --init, which also
+    # starts wine's services). "wineboot -i" on top of that ran the
+    # initialisation a second time and left a second services.exe, after
+    # which every restart of the desktop process (whenever no window of the
+    # prefix was left open for a second) took 10-25 s instead of a fraction.
+    wine cmd /c exit >/dev/null 2>&1
+    # wine ends its desktop process a second after the last program of the
+    # prefix has let go of the desktop, and the next program with a window
+    # starts it again and hands it its own output, which CTest then waits to
+    # see closed: each window test paid both, seconds on a loaded machine.
+    # hold_desktop.exe (tests/win32/holddesktop.cpp) asks for the desktop
+    # once, with output of its own, and holds it until its input ends.
+    hold=$root/build/windows/bin/hold_desktop.exe
+    if [ -f "$hold" ] && [ -n "${DISPLAY:-}" ]; then
+        mkfifo "$job/desktop-hold"
+        wine "$hold" <"$job/desktop-hold" >"$job/desktop-ready" 2>/dev/null &
+        exec 9>"$job/desktop-hold"
+        for _ in $(seq 600); do
+            grep -q ready "$job/desktop-ready" 2>/dev/null && break
+            sleep 0.1
+        done
+    fi
+    "$@" 9>&-
 }
 
 case "${1:-}" in

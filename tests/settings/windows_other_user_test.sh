@@ -35,7 +35,9 @@ cleanup() {
 trap cleanup EXIT
 
 as_nobody wineserver -p
-if ! as_nobody wineboot -i >"$job/wineboot.log" 2>&1; then
+# The first program makes the prefix, once (tools/windows.sh says why not
+# "wineboot -i").
+if ! as_nobody wine cmd /c exit >"$job/wineboot.log" 2>&1; then
     cat "$job/wineboot.log" >&2
     exit 1
 fi

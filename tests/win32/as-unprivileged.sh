@@ -38,5 +38,7 @@ if ! as_user xdpyinfo >/dev/null 2>&1; then
 fi
 as_user mkdir "$job/home/prefix"
 as_user wineserver -p
-as_user wineboot -i >"$job/wineboot.log" 2>&1 || { cat "$job/wineboot.log" >&2; exit 1; }
+# The first program makes the prefix, once (tools/windows.sh says why not
+# "wineboot -i").
+as_user wine cmd /c exit >"$job/wineboot.log" 2>&1 || { cat "$job/wineboot.log" >&2; exit 1; }
 as_user wine "$job/bin/$(basename "$program")" "$@"
