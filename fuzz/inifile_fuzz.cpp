@@ -19,9 +19,9 @@
 // What "nothing but ours" means, checked after every single edit:
 // - The key was there (FindIniValue found it): the text has the same lines,
 //   and exactly the one key line may differ; in it the bytes up to the value
-//   (key, blanks, "=", blanks) and after it (blanks, line ending) stay, and
-//   only the old value is replaced by the new one. A blank-only value goes
-//   with its blanks.
+//   (key, blanks, "=", blanks, an opening quote) and after it (its closing
+//   quote, blanks, line ending) stay, and only the old value is replaced by
+//   the new one. A blank-only value goes with its blanks.
 // - The key was missing: the new text is the old one with one block inserted
 //   at a line start or at the very end, and the block is our key line, with
 //   our section line in front of it when the section was missing, ended by
@@ -54,7 +54,12 @@ void Require(bool ok)
         std::abort();
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\x1A'; }
+
+bool IsQuoted(std::string_view s)
+{
+    return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -126,9 +131,14 @@ void CheckValueReplaced(std::string_view before, std::string_view after, std::st
         ++begin;
     while (end > begin && IsBlank(content[end - 1]))
         --end;
-    if (begin == end) // nothing but blanks: they are the value
+    if (begin == end) { // nothing but blanks: they are the value
         begin = equals + 1, end = content.size();
-    Require(Trim(before.substr(begin, end - begin)) == old);
+        Require(old.empty());
+    } else {
+        if (IsQuoted(content.substr(begin, end - begin)))
+            ++begin, --end; // the quotes stay
+        Require(before.substr(begin, end - begin) == old);
+    }
     std::string expected(before.substr(0, begin));
     expected.append(value).append(before.substr(end));
     Require(after == expected);
@@ -140,7 +150,7 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
 {
     const std::size_t firstBreak = before.find_first_of("\r\n");
     const std::string eol = firstBreak == std::string_view::npos
-                                ? "\n"
+                                ? std::string(brenvix::kNewTextLineEnding)
                                 : std::string(before.substr(firstBreak, LineEndingLength(before.substr(firstBreak))));
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const std::string sectionLine = "[" + std::string(section) + "]";

@@ -16,7 +16,15 @@ std::string_view Body(std::string_view text)
     return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? text.substr(kByteOrderMark.size()) : text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Ctrl-Z ends many files that old DOS tools and editors wrote.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\x1A'; }
+
+// A text that begins and ends with the same quote: the quotes are not part of
+// the value.
+bool IsQuoted(std::string_view text)
+{
+    return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -79,9 +87,11 @@ std::optional<std::string_view> SectionName(std::string_view content)
     return Trim(inside.substr(0, inside.find(']')));
 }
 
-// A key line's key, and where its trimmed value lies within the whole text.
+// A key line's key, its value, and the part of the whole text that a new
+// value replaces: the value itself, or the blanks of a blank value.
 struct KeyLine {
     std::string_view key;
+    std::string_view value;
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
 };
@@ -100,8 +110,14 @@ std::optional<KeyLine> ParseKeyLine(std::string_view text, const Line& line)
         ++begin;
     while (end > begin && IsBlank(content[end - 1]))
         --end;
-    if (begin == end) // an empty value is replaced together with its blanks
+    if (begin == end) { // an empty value is replaced together with its blanks
         begin = equals + 1, end = content.size();
+    } else if (IsQuoted(content.substr(begin, end - begin))) {
+        ++begin, --end; // the quotes stay around a new value
+        parsed.value = content.substr(begin, end - begin);
+    } else {
+        parsed.value = content.substr(begin, end - begin);
+    }
     parsed.valueBegin = line.begin + begin;
     parsed.valueEnd = line.begin + end;
     return parsed;
@@ -147,12 +163,12 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     return found;
 }
 
-// The ending of the text's first line, which added lines take; LF for a text
-// without any.
+// The ending of the text's first line, which added lines take;
+// kNewTextLineEnding for a text without any.
 std::string_view LineEndingOf(std::string_view text)
 {
     const std::size_t lineBreak = text.find_first_of("\r\n");
-    return lineBreak == std::string_view::npos ? "\n" : LineEndingAt(text, lineBreak);
+    return lineBreak == std::string_view::npos ? kNewTextLineEnding : LineEndingAt(text, lineBreak);
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -175,7 +191,7 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
     const Location found = Locate(text, section, key);
     if (!found.key)
         return std::nullopt;
-    return Trim(text.substr(found.key->valueBegin, found.key->valueEnd - found.key->valueBegin));
+    return found.key->value;
 }
 
 std::string ReadIniValue(std::string_view text, std::string_view section, std::string_view key)
@@ -192,7 +208,7 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
         return false;
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    if (HasOuterBlank(section) || HasOuterBlank(key) || HasOuterBlank(value))
+    if (HasOuterBlank(section) || HasOuterBlank(key) || HasOuterBlank(value) || IsQuoted(value))
         return false;
     return section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos && key.front() != '[';
 }

@@ -9,15 +9,23 @@
 // How the text is read:
 // - A line ends at "\r\n", at "\n" and at a "\r" not followed by "\n", so
 //   CRLF, LF and CR-only files, and files mixing them, read alike. A UTF-8
-//   byte order mark at the very start is skipped. There is no escaping,
-//   quoting or line continuation.
-// - A line whose first character other than a space or tab is "[" opens a
-//   section; its name is the text up to the next "]" (or the line's end) with
-//   spaces and tabs trimmed. Whatever follows the "]" is ignored.
+//   byte order mark at the very start is skipped. There is no escaping or
+//   line continuation.
+// - Blanks are the space, the tab, a "\r" within a line and Ctrl-Z (0x1A),
+//   which `copy /a` and old editors leave at the end of a file.
+// - A line whose first character other than a blank is "[" opens a section;
+//   its name is the text up to the next "]" (or the line's end) with blanks
+//   trimmed. Whatever follows the "]" is ignored.
 // - Any other line with a "=" is a key line: the key is the text before the
-//   first "=", the value the text after it, each with spaces, tabs and "\r"
-//   trimmed at both ends. Lines before the first section belong to none and
-//   are never matched.
+//   first "=", the value the text after it, each with blanks trimmed at both
+//   ends. Lines before the first section belong to none and are never
+//   matched.
+// - A value that then begins and ends with the same quote, double or single,
+//   is the text between them, as written: `Ratio="40"`, `Ratio='40'` and
+//   `Ratio= "40" ` are 40, `Ratio=" 40"` is " 40". Only that one pair counts:
+//   `Ratio="40` is "\"40" and `Ratio=""40""` is "\"40\"". This is how
+//   Windows' own profile functions read a value, and how many people write
+//   one.
 // - Everything else (comments starting with ";" or "#", blank lines, stray
 //   text) is kept but never matched: a commented-out ";Ratio=40" has the key
 //   ";Ratio".
@@ -30,7 +38,8 @@
 //
 // How the text is changed (SetIniValue):
 // - An existing key keeps its line: only the value between the blanks around it
-//   is replaced, so the key's spelling, the blanks and the line ending stay.
+//   (and between its quotes) is replaced, so the key's spelling, the blanks,
+//   the quotes and the line ending stay.
 // - A missing key is added as "key=value" directly after the last key line of
 //   its section, or after the section line when the section has no key line,
 //   so that it joins the section's other keys rather than a comment meant for
@@ -38,7 +47,7 @@
 // - A missing section is added at the end of the text as "[section]" followed
 //   by the key line.
 // - Added lines end like the text's first line does ("\r\n", "\n" or "\r",
-//   and LF for a text with no line ending at all). Added
+//   and kNewTextLineEnding for a text with no line ending at all). Added
 //   at the end of a text without a final line ending, they get the line ending
 //   in front instead of behind, so the text still ends without one.
 // - Every byte outside the replaced value or the added lines stays as it was.
@@ -56,9 +65,20 @@ namespace brenvix {
 // profile functions cuts them on the program's reference platform.
 inline constexpr std::size_t kMaxIniValueLength = 2047;
 
-// The value text of `key` in `section` (trimmed, whole), or nullopt when the
-// section or the key is missing. The view points into `text`.
+// The line ending of lines added to a text that has none yet, such as the
+// file that the first close creates: CRLF on Windows, whose Notepad before
+// Windows 10 1809 shows a file of LF lines as one line; LF elsewhere.
+#ifdef _WIN32
+inline constexpr std::string_view kNewTextLineEnding = "\r\n";
+#else
+inline constexpr std::string_view kNewTextLineEnding = "\n";
+#endif
+
+// The value text of `key` in `section` (trimmed, without its pair of quotes,
+// whole), or nullopt when the section or the key is missing. The view points
+// into `text`.
 //   ("[Defaults]\nRatio = 40 \n", "defaults", "RATIO") -> "40"
+//   ("[Defaults]\nRatio='40'\x1A", "Defaults", "Ratio") -> "40"
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
 
 // FindIniValue cut to kMaxIniValueLength characters; the empty text when the
@@ -67,16 +87,19 @@ std::string ReadIniValue(std::string_view text, std::string_view section, std::s
 
 // True when `section`, `key` and `value` can be written so that they read back
 // as they are: names not empty and values free of line breaks, no "]" in the
-// section, no "=" in the key, a key that does not start with "[", and no space
-// or tab at either end of any of the three.
+// section, no "=" in the key, a key that does not start with "[", no blank at
+// either end of any of the three, and a value that does not begin and end
+// with the same quote.
 bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value);
 
 // `text` with the value of `key` in `section` set to `value`, the key and the
 // section added where missing, by the rules at the top of this file.
 // Precondition: IsWritableIniEntry(section, key, value).
 //   ("", "Defaults", "Measure", "0")             -> "[Defaults]\nMeasure=0\n"
+//                                                   (CRLF on Windows)
 //   ("[Defaults]\r\nRatio = 40\r\n", ..., "Ratio", "50")
 //                                                -> "[Defaults]\r\nRatio = 50\r\n"
+//   ("[Defaults]\nRatio=\"40\"\n", ..., "Ratio", "50") -> "[Defaults]\nRatio=\"50\"\n"
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 // ReadIniValue on the file content `file`, decoded from its encoding; the cut

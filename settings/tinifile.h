@@ -51,7 +51,8 @@ public:
 
     // Stores `value` in decimal as the value of `key` in `section`, adding the
     // key and the section where missing, creating the file where missing
-    // (LF line endings in a new file). A UTF-16 file is written back as
+    // (LF line endings in a new file, CRLF on Windows), and keeping quotes
+    // around the old value. A UTF-16 file is written back as
     // UTF-16 (settings/fileencoding.h). When it returns, the file holds the
     // new value and has been synced to disk. Raises EIniFileException when the
     // file cannot be written: see ReplaceFileContent in settings/safefile.h

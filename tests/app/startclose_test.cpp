@@ -6,6 +6,7 @@
 #include "app/lifecycle.h"
 
 #include "calculator/memoryfields.h"
+#include "settings/inifile.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,8 @@ TEST_F(StartClose, FirstStartShowsTheDefaultsAndTheCloseSavesMeasureThenRatio)
     window.rgMeasure.SetItemIndex(1);
     window.Calculator().CurrentRatio = 40;
     EXPECT_TRUE(Close(window));
-    EXPECT_EQ("[Defaults]\nMeasure=1\nRatio=40\n", Read(path));
+    const std::string nl(kNewTextLineEnding);
+    EXPECT_EQ("[Defaults]" + nl + "Measure=1" + nl + "Ratio=40" + nl, Read(path));
     EXPECT_EQ(nullptr, IniFile);
     EXPECT_TRUE(window.reports.empty());
 }

@@ -48,6 +48,19 @@ TEST(FindIniValue, MatchesTheFirstKeyOfTheFirstSectionOfTheName)
         {"CR CR LF is two line ends", "[Defaults]\r\r\nRatio=40\r\r\n", "40"},
         {"a lone CR ends a section line", "[Other]\r[Defaults]\nRatio=40\n", "40"},
         {"empty text", "", std::nullopt},
+        {"double quotes", "[Defaults]\nRatio=\"40\"\n", "40"},
+        {"single quotes", "[Defaults]\nRatio='40'\n", "40"},
+        {"blanks outside the quotes trimmed", "[Defaults]\nRatio = \"40\" \t\n", "40"},
+        {"blanks inside the quotes kept", "[Defaults]\nRatio=\" 40 \"\n", " 40 "},
+        {"empty quotes", "[Defaults]\nRatio=\"\"\n", ""},
+        {"only one pair of quotes", "[Defaults]\nRatio=\"\"40\"\"\n", "\"40\""},
+        {"quotes that do not match", "[Defaults]\nRatio=\"40'\n", "\"40'"},
+        {"a lone quote", "[Defaults]\nRatio=\"\n", "\""},
+        {"a quote at one end only", "[Defaults]\nRatio=\"40\n", "\"40"},
+        {"quotes then more", "[Defaults]\nRatio=\"40\" ; forty\n", "\"40\" ; forty"},
+        {"Ctrl-Z after the last value", "[Defaults]\nMeasure=1\nRatio=40\x1A", "40"},
+        {"a line of Ctrl-Z at the end", "[Defaults]\r\nRatio=40\r\n\x1A", "40"},
+        {"Ctrl-Z around names", "\x1A[\x1A Defaults]\n\x1ARatio\x1A=\x1A'40'\x1A\n", "40"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,8 +91,10 @@ struct EditCase {
 
 TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
 {
+    // A text without any line ending gets the system's: CRLF on Windows.
+    const std::string nl(kNewTextLineEnding);
     const EditCase cases[] = {
-        {"new file", "", "Measure", "0", "[Defaults]\nMeasure=0\n"},
+        {"new file", "", "Measure", "0", "[Defaults]" + nl + "Measure=0" + nl},
         {"second key of a new file", "[Defaults]\nMeasure=0\n", "Ratio", "32", "[Defaults]\nMeasure=0\nRatio=32\n"},
         {"blanks, spelling and CRLF kept", "[defaults]\r\n ratio = 40 \r\n", "Ratio", "50",
          "[defaults]\r\n ratio = 50 \r\n"},
@@ -97,14 +112,14 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
          "[Defaults]\nA=1\nRatio=5\n[Defaults]\nB=2\n"},
         {"added to a last line without newline", "[Defaults]\r\nMeasure=0", "Ratio", "5",
          "[Defaults]\r\nMeasure=0\r\nRatio=5"},
-        {"added to a section line without newline", "[Defaults]", "Ratio", "5", "[Defaults]\nRatio=5"},
+        {"added to a section line without newline", "[Defaults]", "Ratio", "5", "[Defaults]" + nl + "Ratio=5"},
         {"section added with the text's CRLF", "[Other]\r\nx=1\r\n", "Ratio", "5",
          "[Other]\r\nx=1\r\n[Defaults]\r\nRatio=5\r\n"},
-        {"section added to a text without newline", "x=1", "Ratio", "5", "x=1\n[Defaults]\nRatio=5"},
+        {"section added to a text without newline", "x=1", "Ratio", "5", "x=1" + nl + "[Defaults]" + nl + "Ratio=5"},
         {"a key before any section is not ours", "Ratio=1\n", "Ratio", "5", "Ratio=1\n[Defaults]\nRatio=5\n"},
         {"byte order mark kept", "\xEF\xBB\xBF[Defaults]\nRatio=1\n", "Ratio", "5",
          "\xEF\xBB\xBF[Defaults]\nRatio=5\n"},
-        {"byte order mark alone", "\xEF\xBB\xBF", "Ratio", "5", "\xEF\xBB\xBF[Defaults]\nRatio=5\n"},
+        {"byte order mark alone", "\xEF\xBB\xBF", "Ratio", "5", "\xEF\xBB\xBF[Defaults]" + nl + "Ratio=5" + nl},
         {"CR-only kept", "; comment\r[Other]\rk=v\r[Defaults]\rRatio=40\rMeasure=1\r", "Ratio", "5",
          "; comment\r[Other]\rk=v\r[Defaults]\rRatio=5\rMeasure=1\r"},
         {"key added with CR", "[Defaults]\rMeasure=1\r[Other]\r", "Ratio", "5",
@@ -119,6 +134,14 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         {"value before a lone CR replaced", "[Defaults]\nRatio=40\r5\n", "Ratio", "6", "[Defaults]\nRatio=6\r5\n"},
         {"NUL and high bytes elsewhere kept", std::string("[A]\nk=\0\xff\n", 9), "Ratio", "5",
          std::string("[A]\nk=\0\xff\n[Defaults]\nRatio=5\n", 28)},
+        {"double quotes kept around the new value", "[Defaults]\nRatio = \"40\" \n", "Ratio", "5",
+         "[Defaults]\nRatio = \"5\" \n"},
+        {"single quotes kept", "[Defaults]\r\nRatio='40'\r\n", "Ratio", "5", "[Defaults]\r\nRatio='5'\r\n"},
+        {"empty quotes filled", "[Defaults]\nRatio=''\n", "Ratio", "5", "[Defaults]\nRatio='5'\n"},
+        {"a quote at one end only replaced", "[Defaults]\nRatio=\"40\n", "Ratio", "5", "[Defaults]\nRatio=5\n"},
+        {"a final Ctrl-Z stays", "[Defaults]\r\nRatio=40\x1A", "Ratio", "5", "[Defaults]\r\nRatio=5\x1A"},
+        {"added before a last line of Ctrl-Z", "[Defaults]\r\nMeasure=1\r\n\x1A", "Ratio", "5",
+         "[Defaults]\r\nMeasure=1\r\nRatio=5\r\n\x1A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +167,7 @@ const std::u16string kTrickyUnits = u"\u0A0D\u0D0A\u5B00\u005D\u3D00\u0A00 \u00E
 TEST(SetIniFileValue, EditsUtf16InItsEncodingChangingOnlyOurCodeUnits)
 {
     const std::u16string t = kTrickyUnits;
+    const std::u16string nl(kNewTextLineEnding.begin(), kNewTextLineEnding.end());
     const Utf16EditCase cases[] = {
         {"a Windows editor's Unicode file", u"[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", "Ratio", "50",
          u"[Defaults]\r\nRatio=50\r\nMeasure=1\r\n"},
@@ -158,7 +182,8 @@ TEST(SetIniFileValue, EditsUtf16InItsEncodingChangingOnlyOurCodeUnits)
         {"no final line end", u"[Defaults]\r\nMeasure=1", "Ratio", "5", u"[Defaults]\r\nMeasure=1\r\nRatio=5"},
         {"a key of other characters is not ours", u"[Defaults]\r\nＲatio=40\r\n", "Ratio", "5",
          u"[Defaults]\r\nＲatio=40\r\nRatio=5\r\n"},
-        {"byte order mark alone", u"", "Ratio", "5", u"[Defaults]\nRatio=5\n"},
+        {"byte order mark alone", u"", "Ratio", "5", u"[Defaults]" + nl + u"Ratio=5" + nl},
+        {"quoted values", u"[Defaults]\r\nRatio=\"" + t + u"\"\r\n", "Ratio", "5", u"[Defaults]\r\nRatio=\"5\"\r\n"},
     };
     for (const bool bigEndian : {false, true}) {
         for (const auto& c : cases) {
@@ -250,15 +275,32 @@ TEST(IsWritableIniEntry, RefusesNamesThatWouldNotReadBack)
 {
     EXPECT_TRUE(IsWritableIniEntry("Defaults", "Ratio", "-2147483648"));
     EXPECT_TRUE(IsWritableIniEntry("Defaults", "Ratio", ""));
+    // A quote at one end only, or two different ones, reads back as written.
+    for (const char* value : {"\"", "\"1", "1'", "\"1'"})
+        EXPECT_TRUE(IsWritableIniEntry("Defaults", "Ratio", value)) << value;
     const struct {
         const char* section;
         const char* key;
         const char* value;
     } refused[] = {
-        {"", "Ratio", "1"},           {"Defaults", "", "1"},        {"De]faults", "Ratio", "1"},
-        {"Defaults", "Ra=tio", "1"},  {"Defaults", "[Ratio", "1"},  {"Defaults", "Ratio", "1\n2"},
-        {"Defaults", "Ratio\r", "1"}, {"Def\naults", "Ratio", "1"}, {" Defaults", "Ratio", "1"},
-        {"Defaults", "Ratio ", "1"},  {"Defaults", "Ratio", " 1"},  {"Defaults", "Ratio", "1\t"},
+        {"", "Ratio", "1"},
+        {"Defaults", "", "1"},
+        {"De]faults", "Ratio", "1"},
+        {"Defaults", "Ra=tio", "1"},
+        {"Defaults", "[Ratio", "1"},
+        {"Defaults", "Ratio", "1\n2"},
+        {"Defaults", "Ratio\r", "1"},
+        {"Def\naults", "Ratio", "1"},
+        {" Defaults", "Ratio", "1"},
+        {"Defaults", "Ratio ", "1"},
+        {"Defaults", "Ratio", " 1"},
+        {"Defaults", "Ratio", "1\t"},
+        {"Defaults", "Ratio", "1\x1A"},
+        {"\x1A"
+         "Defaults",
+         "Ratio", "1"},
+        {"Defaults", "Ratio", "\"1\""},
+        {"Defaults", "Ratio", "''"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(std::string(r.section) + "|" + r.key + "|" + r.value);

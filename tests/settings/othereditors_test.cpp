@@ -59,6 +59,10 @@ TEST_F(OtherEditorsFile, RoundTripsWithOnlyOurValuesChanged)
          "; comment\r[Other]\rRatio=40\r[Defaults]\rMeasure=0\rRatio=50\r"},
         {"CR, LF and CRLF", "; a\r\n[Other]\rk=v\n[Defaults]\rRatio=40\r\nMeasure=1\n", 40, 1,
          "; a\r\n[Other]\rk=v\n[Defaults]\rRatio=50\r\nMeasure=0\n"},
+        {"values in quotes, as many people write them", "[Defaults]\r\nRatio=\"40\"\r\nMeasure='1'\r\n", 40, 1,
+         "[Defaults]\r\nRatio=\"50\"\r\nMeasure='0'\r\n"},
+        {"ended by Ctrl-Z, as copy /a leaves it", "[Defaults]\r\nRatio=40\r\nMeasure=1\x1A", 40, 1,
+         "[Defaults]\r\nRatio=50\r\nMeasure=0\x1A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

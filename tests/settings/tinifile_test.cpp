@@ -1,5 +1,6 @@
 #include "settings/tinifile.h"
 
+#include "settings/inifile.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,16 @@ TEST_F(Store, ReadIntReadsValueTextsByTheRatioRules)
         {"+", 32},
         {"   40", 40},
         {"\t40\t", 40},
-        {"\"40\"", 32},
+        // One pair of quotes around the text is no part of it; Ctrl-Z is a
+        // blank.
+        {"\"40\"", 40},
+        {"'40'", 40},
+        {"\" 40\"", 40},
+        {"\"40 \"", 32},
+        {"\"40'", 32},
+        {"\"\"40\"\"", 32},
+        {"\"\"", 32},
+        {"40\x1A", 40},
         // 2047 characters are read whole; a longer text is cut to 2047.
         {std::string(2045, '0') + "40", 40},
         {std::string(2046, '0') + "40", 4},
@@ -104,7 +114,8 @@ TEST_F(Store, FirstCloseCreatesTheThreeLineFile)
     store.WriteInt("Defaults", "Ratio", 32);
     store.Release();
 
-    EXPECT_EQ("[Defaults]\nMeasure=0\nRatio=32\n", ReadFile(path));
+    const std::string nl(kNewTextLineEnding);
+    EXPECT_EQ("[Defaults]" + nl + "Measure=0" + nl + "Ratio=32" + nl, ReadFile(path));
     EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
 #ifndef _WIN32
     ::umask(oldMask);
@@ -125,7 +136,8 @@ TEST_F(Store, WrittenValuesReadBackInThisAndALaterRun)
         EXPECT_EQ(value, store.ReadInt("Defaults", "Ratio", 32));
         EXPECT_EQ(value, TIniFile(path).ReadInt("Defaults", "Measure", 0));
     }
-    EXPECT_EQ("[Defaults]\nRatio=2147483647\nMeasure=2147483647\n", ReadFile(path));
+    const std::string nl(kNewTextLineEnding);
+    EXPECT_EQ("[Defaults]" + nl + "Ratio=2147483647" + nl + "Measure=2147483647" + nl, ReadFile(path));
 }
 
 TEST_F(Store, WritesKeepEveryOtherByteOfTheFile)

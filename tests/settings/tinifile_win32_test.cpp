@@ -46,6 +46,14 @@ protected:
     }
 };
 
+TEST_F(WindowsStore, ANewFileHasTheLineEndingsOfWindows)
+{
+    // Notepad before Windows 10 1809 shows a file of LF lines as one line.
+    store.WriteInt("Defaults", "Measure", 1);
+    store.WriteInt("Defaults", "Ratio", 40);
+    EXPECT_EQ("[Defaults]\r\nMeasure=1\r\nRatio=40\r\n", ReadFile(path));
+}
+
 TEST_F(WindowsStore, AReadOnlyFileIsReadButNeverReplaced)
 {
     // Windows' MoveFileExW would replace it; the store must refuse first.
