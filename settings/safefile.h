@@ -15,9 +15,11 @@ namespace brenvix {
 
 // The whole content of the regular file at `path` (symlinks followed), or
 // nullopt when there is none to read: missing, a dangling link, unreadable, a
-// directory, a FIFO, a device or a socket, or a read error. Returns at once in
-// every case: the file is opened non-blocking and checked to be a regular file
-// before a byte is read. Creates and changes nothing.
+// directory, a FIFO, a device or a socket, or a read error. Never blocks: the
+// file is opened non-blocking and checked to be a regular file before a byte
+// is read. Creates and changes nothing. On Windows a file that another
+// program holds against reading (a sharing or lock violation) is tried again
+// for up to about three seconds before it counts as unreadable.
 std::optional<std::string> ReadRegularFile(const std::string& path);
 
 // Replaces the content of the file at `path` with `edit(current content)`,
@@ -57,6 +59,13 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 // writing. A missing folder gives ENOENT, access denied EACCES, a sharing
 // violation EBUSY; other Windows errors keep their system code. A failure at
 // any step removes the temporary file and leaves the old one byte for byte.
+// Another program that holds the file for a moment (a scanner, an indexer, a
+// sync client) is waited for: reading the old file and the final replace are
+// tried again while they fail with a sharing or lock violation, or with
+// access denied on a file without the read-only attribute, for up to about
+// three seconds in all; only then is the failure reported. There is no
+// fallback that rewrites the file in place, which a crash could leave torn.
+
 //
 // Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
 [[nodiscard]] std::error_code

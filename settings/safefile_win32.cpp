@@ -2,6 +2,7 @@
 
 #include "calculator/widetext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -35,6 +36,52 @@ std::error_code LastError()
     }
 }
 std::error_code Error(std::errc e) { return std::make_error_code(e); }
+
+// Another program may hold the settings file for a moment: a virus scanner or
+// an indexer opens a freshly written file, a sync client or a viewer keeps it
+// open longer. Windows then refuses to open or replace it, with a sharing or
+// a lock violation, or with "access denied" for a file that is not read-only
+// (a replace onto a file held open without delete sharing). Such a refusal
+// is tried again, with growing pauses, until about three seconds have passed
+// since the first try; then it is reported as it is. Three seconds cover the
+// scanners and indexers and stay well below the five after which Windows
+// calls a window that pumps no messages "Not Responding".
+class HeldFileRetry {
+public:
+    static constexpr ULONGLONG kPatienceMs = 3000;
+
+    // After `error` from a step on the file at `path`: false when the error
+    // is not one of a holder's (`accessDenied` says whether "access denied"
+    // can be one here) or the patience is spent; otherwise pauses and gives
+    // true, for the step to be tried again.
+    bool PauseIfHeld(const std::error_code& error, const std::wstring& path, bool accessDenied = true)
+    {
+        if (!IsHolders(error, path, accessDenied))
+            return false;
+        const ULONGLONG now = ::GetTickCount64();
+        if (now - m_start >= kPatienceMs)
+            return false;
+        ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(m_pauseMs, kPatienceMs - (now - m_start))));
+        m_pauseMs = std::min<DWORD>(m_pauseMs * 2, 250);
+        return true;
+    }
+
+private:
+    static bool IsHolders(const std::error_code& error, const std::wstring& path, bool accessDenied)
+    {
+        if (error == std::errc::device_or_resource_busy) // a sharing or a lock violation
+            return true;
+        if (!accessDenied || error != std::errc::permission_denied)
+            return false;
+        // A read-only file, or a folder, refuses for good: the user's say.
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    }
+
+    ULONGLONG m_start = ::GetTickCount64();
+    DWORD m_pauseMs = 25;
+};
 
 // A handle closed on every path out; Close() reports what CloseHandle says.
 class FileHandle {
@@ -115,6 +162,34 @@ std::wstring RandomSuffix()
     for (int i = 0; i < 8; ++i, x /= 36)
         suffix += kDigits[x % 36];
     return suffix;
+}
+
+// `path` as the system calls take it. A long path (the folder of a portable
+// program can be deep) gets the "\\?\" form, which lifts the limit of 260
+// characters on every Windows, whatever the manifest and the registry say,
+// and leaves room for the temporary file's longer name beside the file.
+std::wstring SystemPath(const std::string& path)
+{
+    std::wstring wide = ToWide(path);
+    constexpr std::size_t kRoomForTemporaryName = 16; // ".tmp-" and 8 characters, with some to spare
+    if (wide.size() + kRoomForTemporaryName < MAX_PATH || wide.starts_with(L"\\\\?\\"))
+        return wide;
+    std::wstring full(wide.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return wide; // the calls then report what is wrong with it
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (full.starts_with(L"\\\\.\\")) // a device: no other form
+        return wide;
+    if (full.starts_with(L"\\\\")) // a share: \\server\share\... becomes \\?\UNC\server\share\...
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 // The file a path names, through a symbolic link when there is one: the link
@@ -207,15 +282,27 @@ std::optional<std::string> ReadRegularFile(const std::string& path)
 {
     if (path.empty())
         return std::nullopt;
-    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
-    // fails here; a device or a pipe is refused by its type.
-    FileHandle file(OpenExisting(ToWide(path), GENERIC_READ));
-    if (!file.IsOpen() || ::GetFileType(file.Get()) != FILE_TYPE_DISK)
-        return std::nullopt;
-    std::string content;
-    if (ReadAll(file.Get(), content))
-        return std::nullopt;
-    return content;
+    const std::wstring widePath = SystemPath(path);
+    // A program that holds the file against reading for a moment would
+    // otherwise make the stored settings look missing, and the next close
+    // write the defaults over them. Only the violations count here: "access
+    // denied" on reading is the file's permissions.
+    HeldFileRetry retry;
+    for (;;) {
+        // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
+        // fails here; a device or a pipe is refused by its type.
+        FileHandle file(OpenExisting(widePath, GENERIC_READ));
+        std::error_code error = file.IsOpen() ? std::error_code() : LastError();
+        if (!error && ::GetFileType(file.Get()) != FILE_TYPE_DISK)
+            return std::nullopt;
+        std::string content;
+        if (!error)
+            error = ReadAll(file.Get(), content);
+        if (!error)
+            return content;
+        if (!retry.PauseIfHeld(error, widePath, false))
+            return std::nullopt;
+    }
 }
 
 std::error_code ReplaceFileContent(const std::string& path,
@@ -223,13 +310,22 @@ std::error_code ReplaceFileContent(const std::string& path,
 {
     if (path.empty()) // would put the temporary file in the current folder
         return Error(std::errc::no_such_file_or_directory);
-    const std::wstring widePath = ToWide(path);
+    const std::wstring widePath = SystemPath(path);
     std::wstring target;
     if (const std::error_code error = ResolveLink(widePath, ::GetFileAttributesW(widePath.c_str()), target))
         return error;
+    // One patience for the whole write: the reading and the replace together
+    // wait for a holder about three seconds at most.
+    HeldFileRetry retry;
     OldFile old;
-    if (const std::error_code error = ReadOldFile(target, old))
-        return error;
+    for (;;) {
+        old = OldFile();
+        const std::error_code error = ReadOldFile(target, old);
+        if (!error)
+            break;
+        if (!retry.PauseIfHeld(error, target))
+            return error;
+    }
     const std::optional<std::string> content = edit(old.content);
     if (!content)
         return Error(std::errc::illegal_byte_sequence);
@@ -243,10 +339,21 @@ std::error_code ReplaceFileContent(const std::string& path,
         error = LastError();
     if (const std::error_code closed = file.Close(); !error)
         error = closed;
-    if (!error && !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // The holder may be another program's on the file (held open without
+    // delete sharing) or on the temporary file (a scanner that opened it
+    // the moment it was closed).
+    while (!error &&
+           !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = LastError();
-    if (error)
-        ::DeleteFileW(temporary.c_str());
+        if (retry.PauseIfHeld(error, target))
+            error.clear();
+    }
+    if (error) {
+        // The temporary file goes even when a scanner still holds it.
+        HeldFileRetry removal;
+        while (!::DeleteFileW(temporary.c_str()) && removal.PauseIfHeld(LastError(), temporary)) {
+        }
+    }
     return error;
 }
 

@@ -1,6 +1,6 @@
 // The store on Windows' file layer: the read-only attribute, folders with
-// names beyond ASCII, and a replace that fails after the temporary file was
-// written.
+// names beyond ASCII, and a file that another program holds for a moment or
+// for longer.
 
 #include "settings/tinifile.h"
 
@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -71,22 +74,98 @@ TEST_F(WindowsStore, AReadOnlyFileIsReadButNeverReplaced)
     EXPECT_EQ("[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", ReadFile(path));
 }
 
-TEST_F(WindowsStore, AFileHeldWithoutDeleteSharingFailsAfterTheTemporaryFileAndLeavesNoTrace)
+// Another program's hold on the file, as a scanner, an indexer or a sync
+// client takes one: the file open with `share`, and its bytes locked too
+// when `lock` is set, until LetGo() or the end.
+class HeldFile {
+public:
+    HeldFile(const std::string& path, DWORD share, bool lock)
+        : m_handle(::CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        if (lock && m_handle != INVALID_HANDLE_VALUE) {
+            OVERLAPPED whole{};
+            ::LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+        }
+    }
+    ~HeldFile()
+    {
+        if (m_letGo.joinable())
+            m_letGo.join();
+        LetGo();
+    }
+    bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void LetGo()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE));
+    }
+    // Lets go after `delay`, from another thread, while the test goes on.
+    void LetGoAfter(std::chrono::milliseconds delay)
+    {
+        m_letGo = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            LetGo();
+        });
+    }
+
+private:
+    HANDLE m_handle;
+    std::thread m_letGo;
+};
+
+struct Hold {
+    const char* what;
+    DWORD share;
+    bool lock;
+};
+
+// Each way of holding the file: against the final replace (no delete
+// sharing), against opening it for writing, against reading it, and a lock
+// on its bytes.
+const Hold kHolds[] = {
+    {"open without delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    {"open for reading only", FILE_SHARE_READ, false},
+    {"open without any sharing", 0, false},
+    {"its bytes locked", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+};
+
+TEST_F(WindowsStore, AFileHeldForAMomentIsWaitedFor)
 {
-    // Another program holds the file open and forbids deleting it, so the
-    // final replace fails when the new content is already written.
+    const std::string before = "[Defaults]\r\nRatio=40\r\nMeasure=0\r\n";
+    for (const Hold& hold : kHolds) {
+        SCOPED_TRACE(hold.what);
+        WriteFile(path, before);
+        {
+            HeldFile held(path, hold.share, hold.lock);
+            ASSERT_TRUE(held.Held());
+            held.LetGoAfter(std::chrono::seconds(1));
+            // Start-up's read waits too: the stored ratio, not the default
+            // that the next close would write over it.
+            EXPECT_EQ(40, store.ReadInt("Defaults", "Ratio", 32));
+            store.WriteInt("Defaults", "Measure", 1);
+            store.WriteInt("Defaults", "Ratio", 50);
+        }
+        EXPECT_EQ("[Defaults]\r\nRatio=50\r\nMeasure=1\r\n", ReadFile(path));
+        EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+    }
+}
+
+TEST_F(WindowsStore, AFileHeldPastTheWaitFailsAndLeavesNoTrace)
+{
+    // Held without delete sharing, the final replace fails when the new
+    // content is already written.
     const std::string before = "[Defaults]\r\nRatio=40\r\n";
     WriteFile(path, before);
-    const HANDLE held = ::CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_WRITE, false);
+    ASSERT_TRUE(held.Held());
     try {
         store.WriteInt("Defaults", "Measure", 1);
         ADD_FAILURE() << "the write succeeded";
     } catch (const EIniFileException& e) {
         EXPECT_EQ("Unable to write to " + path, e.Message());
     }
-    ::CloseHandle(held);
+    held.LetGo();
     EXPECT_EQ(before, ReadFile(path));
     EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
 
@@ -136,6 +215,35 @@ TEST(WindowsPaths, AFolderNamedBeyondAsciiHoldsTheSettings)
         EXPECT_EQ("Unable to write to " + folder + "\\MIXER.INI", e.Message());
     }
     ::SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsPaths, AFolderBeyond260CharactersHoldsTheSettings)
+{
+    // Written as a user might: forward slashes and a step back up. The store
+    // gives such a path to the system in its long "\\?\" form, which takes
+    // no slashes and no steps, so it makes the path whole first.
+    ScratchDir dir;
+    const std::string deep = dir.Path().string() + "\\" + std::string(150, 'a') + "\\" + std::string(150, 'b');
+    ASSERT_TRUE(::CreateDirectoryW(ToWide(deep.substr(0, deep.rfind('\\'))).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(ToWide(deep).c_str(), nullptr));
+    const std::string written = deep + "/../" + std::string(150, 'b') + "/MIXER.INI";
+    ASSERT_GT(written.size(), 300u);
+    TIniFile store(written);
+    store.WriteInt("Defaults", "Measure", 1);
+    store.WriteInt("Defaults", "Ratio", 40);
+    EXPECT_EQ(40, TIniFile(written).ReadInt("Defaults", "Ratio", 32));
+    EXPECT_EQ("[Defaults]\r\nMeasure=1\r\nRatio=40\r\n", ReadFile(deep + "\\MIXER.INI"));
+    // Nothing else is left in the folder, a temporary file included.
+    Names names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(ToWide("\\\\?\\" + deep + "\\*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    do {
+        if (std::wstring_view(found.cFileName) != L"." && std::wstring_view(found.cFileName) != L"..")
+            names.push_back(FromWide(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(Names{"MIXER.INI"}, names);
 }
 
 // wine run as root may write anywhere, so this runs only from
