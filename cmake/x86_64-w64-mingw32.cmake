@@ -18,6 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C and C++ runtimes and winpthreads linked in: each .exe imports only
 # DLLs that ship with Windows, so the folder runs wherever it is unpacked.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Address space layout randomisation with 64-bit addresses, and no code run
+# from data pages: ld's defaults, stated so that they stay
+# (packaging_windows_archive checks them).
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -41,6 +41,13 @@ for program in "${programs[@]}"; do
     for dll in $imports; do
         [[ "$system_dlls" == *" $dll "* ]] || fail "$program imports $dll, which Windows does not ship"
     done
+    # The system's defences against exploits: addresses randomised (64-bit
+    # wide), with the relocations that need, and no code run from data.
+    headers=$("$objdump" -p -h "$exe")
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+        grep -qw "$flag" <<<"$headers" || fail "$program is not marked $flag"
+    done
+    grep -q ' \.reloc ' <<<"$headers" || fail "$program has no relocations, so it always loads at one address"
     resources=$(wrestool -l "$exe")
     grep -q 'type=group_icon' <<<"$resources" || fail "$program carries no icon"
     # The icon is the project's: its largest image is the 256-pixel PNG.
