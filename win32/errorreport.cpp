@@ -41,7 +41,8 @@ void ShowErrorBox(HWND owner, const std::exception& error)
     MessageBoxW(owner, BoxText(error).c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONSTOP);
 }
 
-bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative)
+bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative,
+                        TaskDialogIndirectFunction taskDialog)
 {
     CancelMouseCapture();
     const std::wstring text = BoxText(error);
@@ -59,9 +60,22 @@ bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstr
     config.pButtons = buttons;
     config.nDefaultButton = IDCANCEL;
     int chosen = IDCANCEL;
-    if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr)))
-        return false;
-    return chosen == kAlternative;
+    if (taskDialog && SUCCEEDED(taskDialog(&config, &chosen, nullptr, nullptr)))
+        return chosen == kAlternative;
+    // No task dialog (the common controls 6 missing, or out of memory): the
+    // system's message box, which still offers both ways. No keeps the window
+    // open, as OK does.
+    const std::wstring question = text + L"\n\n" + alternative + L"?";
+    return MessageBoxW(owner, question.c_str(), ApplicationTitle().c_str(), MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
+TaskDialogIndirectFunction SystemTaskDialog()
+{
+    // Looked up rather than imported: a program that imports it does not
+    // start at all where only the common controls 5 are active.
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
+    return found ? reinterpret_cast<TaskDialogIndirectFunction>(reinterpret_cast<void (*)()>(found)) : nullptr;
 }
 
 void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -30,10 +32,18 @@ void SetErrorReporter(std::function<void(const std::exception&)> reporter);
 // system activates `owner` again, which gives the focus back.
 void ShowErrorBox(HWND owner, const std::exception& error);
 
+// The task dialog of the common controls 6, or null where it cannot be had.
+using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+TaskDialogIndirectFunction SystemTaskDialog();
+
 // The same box with a second button carrying `alternative` ("Close without
-// saving" for a close whose settings could not be written). True only for
-// that button; OK (the default), Escape and the box's close button give false.
-bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative);
+// saving" for a close whose settings could not be written), shown by
+// `taskDialog`. True only for that button; OK (the default), Escape and the
+// box's close button give false. Where the task dialog is missing or fails,
+// a message box asks the same with Yes (`alternative`) and No (the default,
+// as OK).
+bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative,
+                        TaskDialogIndirectFunction taskDialog = SystemTaskDialog());
 
 // The program's name towards the desktop: the caption of every box and of
 // the task-bar entry. "Brenvix" from start-up on.

@@ -30,7 +30,13 @@ TApplication::~TApplication()
 
 void TApplication::Show() { ShowWindow(m_window, SW_SHOWNA); }
 
-void TApplication::Minimise() { ShowWindow(m_window, SW_SHOWMINNOACTIVE); }
+void TApplication::Minimise()
+{
+    // The main window goes with the entry, and comes back when the entry is
+    // restored, as on a minimise from the entry's menu.
+    ShowOwnedPopups(m_window, FALSE);
+    ShowWindow(m_window, SW_SHOWMINNOACTIVE);
+}
 
 int TApplication::Run()
 {
@@ -73,6 +79,10 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         OnSetFocus();
         return 0;
+    case WM_SETTINGCHANGE: // the same message as WM_WININICHANGE
+        if (OnSettingChange)
+            OnSettingChange();
+        return DefWindowProcW(m_window, message, wParam, lParam);
     default:
         return DefWindowProcW(m_window, message, wParam, lParam);
     }

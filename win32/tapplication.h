@@ -4,10 +4,13 @@
 // the main window, which as a tool window has no task-bar entry, and carries
 // the program's one task-bar entry under the application title. Activating
 // the entry activates the main window; closing it closes the main window;
-// minimising it hides the main window with it.
+// minimising it hides the main window with it. It is the window that the
+// desktop's announcements reach: a changed setting (WM_SETTINGCHANGE, also
+// known as WM_WININICHANGE) runs OnSettingChange.
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 class TApplication {
@@ -18,6 +21,10 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     HWND Handle() const { return m_window; }
+
+    // Run for every announcement of a changed system setting, whatever
+    // section or policy it names.
+    std::function<void()> OnSettingChange;
 
     void SetMainForm(HWND form) { m_mainForm = form; }
 

@@ -6,13 +6,10 @@
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"
 
-#include "calculator/decimalseparator.h"
-
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <array>
-#include <string_view>
 
 TForm1* Form1 = nullptr;
 
@@ -98,7 +95,8 @@ LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam,
 {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+        // Not on WM_LBUTTONDBLCLK: the second press of a double-click opens
+        // the site no second time.
         SetCapture(link);
         return 0;
     case WM_LBUTTONUP: {
@@ -389,9 +387,6 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (OnSetCursor(reinterpret_cast<HWND>(wParam)))
             return TRUE;
         break;
-    case WM_SETTINGCHANGE:
-        OnSettingChange(reinterpret_cast<const wchar_t*>(lParam));
-        break;
     case WM_ENDSESSION:
         // Log-off or shutdown: the program ends without a close step, so
         // nothing is written.
@@ -503,12 +498,6 @@ bool TForm1::OnSetCursor(HWND control)
         return false;
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
-}
-
-void TForm1::OnSettingChange(const wchar_t* area)
-{
-    if (area && std::wstring_view(area) == L"intl")
-        Calculator().SetDecimalSeparator(brenvix::ReadLocaleDecimalSeparator());
 }
 
 void TForm1::FormCreate(HWND /*sender*/) { brenvix::FormCreate(*this); }

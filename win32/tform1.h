@@ -117,7 +117,6 @@ private:
     void OnPaint();
     LRESULT OnCtlColorStatic(HDC dc, HWND control);
     bool OnSetCursor(HWND control);
-    void OnSettingChange(const wchar_t* area);
 
     void CreateFonts();
     void BuildControls(HINSTANCE instance);
