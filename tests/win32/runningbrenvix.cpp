@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -98,6 +99,11 @@ RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
 {
     m_root = FreshTemporaryFolder();
     m_folder = m_root / options.folderName;
+    if (options.programPathLength) {
+        const std::size_t length = (m_folder / L"brenvix.exe").wstring().size();
+        if (*options.programPathLength > length)
+            m_folder += std::wstring(*options.programPathLength - length, L'x');
+    }
     fs::create_directories(m_folder);
     const fs::path program = m_folder / L"brenvix.exe";
     fs::copy_file(ProgramFolder() / L"brenvix.exe", program);
@@ -110,25 +116,35 @@ RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    if (options.showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *options.showCommand;
+    }
+    const bool minimised = options.showCommand == SW_SHOWMINNOACTIVE || options.showCommand == SW_SHOWMINIMIZED;
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(),
+    // Started in its folder, as from Explorer, unless that is too deep for a
+    // current folder, which Windows limits to 260 characters.
+    const fs::path current = m_folder.wstring().size() < MAX_PATH ? m_folder : m_root;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(),
                         &startup, &m_process))
-        throw std::runtime_error("brenvix.exe did not start");
+        throw std::runtime_error("brenvix.exe did not start: error " + std::to_string(GetLastError()));
     m_thread = m_process.dwThreadId;
 
     const bool shown = WaitUntil(
-        [this] {
+        [this, minimised] {
             EnumThreadWindows(
                 m_thread,
                 [](HWND window, LPARAM data) -> BOOL {
-                    if (ClassName(window) == kFormClassName && IsWindowVisible(window)) {
+                    if (ClassName(window) == kFormClassName) {
                         *reinterpret_cast<HWND*>(data) = window;
                         return FALSE;
                     }
                     return TRUE;
                 },
                 reinterpret_cast<LPARAM>(&m_form));
-            return m_form != nullptr;
+            if (!m_form)
+                return false;
+            return minimised ? IsIconic(Application()) != FALSE : IsWindowVisible(m_form) != FALSE;
         },
         std::chrono::seconds(30));
     if (!shown)
@@ -136,7 +152,17 @@ RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
     // Input goes to the foreground window; sharing brenvix's input state lets
     // this program put it there.
     AttachThreadInput(GetCurrentThreadId(), m_thread, TRUE);
-    WaitUntil([this] { return Focus() != nullptr; });
+    if (!minimised)
+        WaitUntil([this] { return Focus() != nullptr; });
+}
+
+std::vector<std::wstring> RunningBrenvix::FolderNames() const
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 RunningBrenvix::~RunningBrenvix()
@@ -346,3 +372,31 @@ std::optional<DWORD> RunningBrenvix::WaitForExit(std::chrono::milliseconds timeo
 }
 
 bool RunningBrenvix::Running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+
+namespace {
+constexpr wchar_t kInternationalKey[] = L"Control Panel\\International";
+} // namespace
+
+UserDecimalSymbol::UserDecimalSymbol(const std::wstring& symbol)
+{
+    wchar_t old[16] = {};
+    DWORD size = sizeof old;
+    if (RegGetValueW(HKEY_CURRENT_USER, kInternationalKey, L"sDecimal", RRF_RT_REG_SZ, nullptr, old, &size) ==
+        ERROR_SUCCESS)
+        m_old = old;
+    Set(symbol);
+}
+
+UserDecimalSymbol::~UserDecimalSymbol()
+{
+    if (m_old)
+        Set(*m_old);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kInternationalKey, L"sDecimal");
+}
+
+void UserDecimalSymbol::Set(const std::wstring& symbol)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, kInternationalKey, L"sDecimal", REG_SZ, symbol.c_str(),
+                    static_cast<DWORD>((symbol.size() + 1) * sizeof(wchar_t)));
+}

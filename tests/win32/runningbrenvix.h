@@ -17,8 +17,16 @@
 #include <vector>
 
 struct LaunchOptions {
-    // The folder brenvix.exe is copied into, under a fresh temporary one.
+    // The folder brenvix.exe is copied into, under a fresh temporary one
+    // (folders within folders, separated by backslashes, are made too).
     std::wstring folderName = L"brenvix";
+    // Makes the folder's name longer, so that the full path of brenvix.exe
+    // has this many characters.
+    std::optional<std::size_t> programPathLength;
+    // The launch request in STARTUPINFO (SW_SHOWMINNOACTIVE,
+    // SW_SHOWMAXIMIZED), if any. Started minimised, the program is ready
+    // once its task-bar entry is; its window is hidden and has no focus.
+    std::optional<WORD> showCommand;
     // The settings file written beside it before the start, if any.
     std::optional<std::string> settings;
     // Whether the settings file has the read-only attribute.
@@ -33,6 +41,10 @@ public:
     RunningBrenvix& operator=(const RunningBrenvix&) = delete;
 
     HWND Form() const { return m_form; }
+    // The application window, which carries the task-bar entry.
+    HWND Application() const { return GetWindow(m_form, GW_OWNER); }
+    // The names in the program's folder, sorted.
+    std::vector<std::wstring> FolderNames() const;
     HWND Control(ControlId id) const { return GetDlgItem(m_form, id); }
     std::filesystem::path SettingsPath() const { return m_folder / L"brenvix.INI"; }
 
@@ -69,6 +81,7 @@ public:
     bool Running() const;
 
     DWORD ThreadId() const { return m_thread; }
+    HANDLE Process() const { return m_process.hProcess; }
 
 private:
     void SendInputs(std::vector<INPUT> inputs);
@@ -101,3 +114,18 @@ T Eventually(const std::function<T()>& read, const T& expected,
 
 // Polls until `ready` holds; false on time-out.
 bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// The user's decimal symbol, as Windows' regional settings keep it; put back
+// when the object ends. Wine reads it once per process, so it is set before
+// brenvix starts.
+class UserDecimalSymbol {
+public:
+    explicit UserDecimalSymbol(const std::wstring& symbol);
+    ~UserDecimalSymbol();
+    UserDecimalSymbol(const UserDecimalSymbol&) = delete;
+    UserDecimalSymbol& operator=(const UserDecimalSymbol&) = delete;
+
+private:
+    static void Set(const std::wstring& symbol);
+    std::optional<std::wstring> m_old;
+};

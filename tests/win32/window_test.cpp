@@ -385,37 +385,6 @@ TEST_F(Win32Window, FailedCloseKeepsTheWindowOrEndsWithoutSaving)
     EXPECT_EQ(Contents(brenvix->SettingsPath()), stored);
 }
 
-// The user's decimal symbol, as Windows' regional settings keep it; put back
-// when the test ends. Wine reads it once per process, so it is set before
-// brenvix starts.
-class UserDecimalSymbol {
-public:
-    explicit UserDecimalSymbol(const std::wstring& symbol)
-    {
-        wchar_t old[16] = {};
-        DWORD size = sizeof old;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", RRF_RT_REG_SZ, nullptr, old, &size) == ERROR_SUCCESS)
-            m_old = old;
-        Set(symbol);
-    }
-    ~UserDecimalSymbol()
-    {
-        if (m_old)
-            Set(*m_old);
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal");
-    }
-
-private:
-    static void Set(const std::wstring& symbol)
-    {
-        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"sDecimal", REG_SZ, symbol.c_str(),
-                        static_cast<DWORD>((symbol.size() + 1) * sizeof(wchar_t)));
-    }
-    static constexpr wchar_t kKey[] = L"Control Panel\\International";
-    std::optional<std::wstring> m_old;
-};
-
 TEST_F(Win32Window, AmountsUseTheUsersDecimalSymbol)
 {
     const UserDecimalSymbol comma(L",");

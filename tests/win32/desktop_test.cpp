@@ -1,0 +1,382 @@
+// brenvix.exe on a desktop as Windows users have it: a settings file that
+// another program holds, a decimal symbol changed while the program is
+// minimised, starts minimised and maximised, the task-bar entry's Close,
+// log-off and shutdown, a folder deeper than 260 characters, and the small
+// things of a native tool window.
+
+#include "tests/win32/runningbrenvix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Names = std::vector<std::wstring>;
+
+std::string Contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Win32Desktop : public ::testing::Test {
+protected:
+    void Start(const LaunchOptions& options = {}) { brenvix = std::make_unique<RunningBrenvix>(options); }
+    void Start(const std::string& settings)
+    {
+        LaunchOptions options;
+        options.settings = settings;
+        Start(options);
+    }
+
+    std::wstring EventuallyText(ControlId id, const std::wstring& expected)
+    {
+        return Eventually<std::wstring>([&] { return brenvix->Text(id); }, expected);
+    }
+    void ExpectFocus(ControlId id)
+    {
+        EXPECT_EQ(Eventually<HWND>([&] { return brenvix->Focus(); }, brenvix->Control(id)), brenvix->Control(id))
+            << "focus on control " << id;
+    }
+    HWND EventuallyBox()
+    {
+        HWND box = nullptr;
+        WaitUntil([&] { return (box = brenvix->Box()) != nullptr; }, 10s);
+        return box;
+    }
+    void SwitchToMetric()
+    {
+        brenvix->Key(VK_DOWN);
+        ASSERT_TRUE(WaitUntil([&] { return brenvix->Checked(idMeasureMetric); }));
+    }
+    // The gallon edit filled with `gallons`, converted at the ratio 32.
+    void TypeGallons(const std::wstring& gallons, const std::wstring& ounces)
+    {
+        brenvix->Key(VK_TAB);
+        brenvix->Key(VK_TAB);
+        ExpectFocus(idLeFuelGal);
+        brenvix->Type(gallons);
+        ASSERT_EQ(EventuallyText(idLeOilOz, ounces), ounces);
+    }
+
+    std::unique_ptr<RunningBrenvix> brenvix;
+};
+
+// Another program's hold on a file, as a virus scanner, an indexer or a sync
+// client takes one: open for reading, sharing reading and writing but not
+// deleting, so that the file cannot be replaced.
+class HeldFile {
+public:
+    explicit HeldFile(const fs::path& path)
+        : m_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldFile()
+    {
+        if (m_letGo.joinable())
+            m_letGo.join();
+        LetGo();
+    }
+    bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void LetGo()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE));
+    }
+    void LetGoAfter(std::chrono::milliseconds delay)
+    {
+        m_letGo = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            LetGo();
+        });
+    }
+
+private:
+    HANDLE m_handle;
+    std::thread m_letGo;
+};
+
+const std::string kStored = "[Defaults]\r\nRatio=40\r\nMeasure=0\r\n";
+
+TEST_F(Win32Desktop, AFileHeldForAMomentAcrossTheCloseIsSaved)
+{
+    Start(kStored);
+    SwitchToMetric();
+    HeldFile held(brenvix->SettingsPath());
+    ASSERT_TRUE(held.Held());
+    brenvix->Key(VK_F4, false, true);
+    held.LetGoAfter(1s);
+    // No box: a box would keep the program open.
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"})) << "no temporary file left";
+}
+
+TEST_F(Win32Desktop, AFileHeldPastTheWaitShowsTheBoxAndTheNextCloseSaves)
+{
+    Start(kStored);
+    SwitchToMetric();
+    HeldFile held(brenvix->SettingsPath());
+    ASSERT_TRUE(held.Held());
+    brenvix->Key(VK_F4, false, true);
+    HWND box = EventuallyBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+    const std::wstring message = L"Unable to write to " + brenvix->SettingsPath().wstring() + L".";
+    const auto texts = RunningBrenvix::StaticTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end()) << "no static text reads " << message;
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"})) << "no temporary file left";
+
+    held.LetGo();
+    brenvix->Key(VK_RETURN); // OK
+    ASSERT_TRUE(WaitUntil([&] { return brenvix->Box() == nullptr; }));
+    EXPECT_TRUE(brenvix->Running());
+    brenvix->Key(VK_F4, false, true);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"}));
+}
+
+fs::path ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return fs::path(path).parent_path();
+}
+
+// Runs LoadLibraryW in `process` on `dll`; kernel32 lies at the same address
+// in every process of a session.
+bool LoadInto(HANDLE process, const fs::path& dll)
+{
+    const std::wstring name = dll.wstring();
+    const SIZE_T size = (name.size() + 1) * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote || !WriteProcessMemory(process, remote, name.c_str(), size, nullptr))
+        return false;
+    const auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr);
+    if (!thread)
+        return false;
+    WaitForSingleObject(thread, 10000);
+    DWORD loaded = 0;
+    GetExitCodeThread(thread, &loaded);
+    CloseHandle(thread);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return loaded != 0;
+}
+
+class Win32SettingChange : public Win32Desktop, public ::testing::WithParamInterface<const wchar_t*> {};
+
+// The user sets "," as the decimal symbol while Brenvix waits minimised.
+// Windows announces the change to the task-bar entry's window, naming
+// "intl", or a policy, or nothing; any announcement makes the program read
+// the symbol again, so the amounts use it once the window is back.
+TEST_P(Win32SettingChange, ADecimalSymbolChangedWhileMinimisedIsUsed)
+{
+    const UserDecimalSymbol restored(L"."); // put back after the change below
+    Start();
+    HWND application = brenvix->Application();
+    SendMessageW(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(application) && !IsWindowVisible(brenvix->Form()); }));
+
+    ASSERT_TRUE(LoadInto(brenvix->Process(), ProgramFolder() / L"decimalcomma.dll"));
+    const wchar_t* area = GetParam();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(application, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(area), SMTO_BLOCK, 5000, &ignored);
+
+    SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(brenvix->Form()) != FALSE; }));
+    TypeGallons(L"1,5", L"6");
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyAnnouncement, Win32SettingChange, ::testing::Values(L"intl", L"Policy", nullptr),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::string(info.param ? (info.param[0] == L'i' ? "Intl" : "Policy") : "None");
+                         });
+
+TEST_F(Win32Desktop, StartsMinimisedToTheTaskBarEntryWithoutTakingTheFocus)
+{
+    LaunchOptions options;
+    options.showCommand = SW_SHOWMINNOACTIVE;
+    Start(options);
+    EXPECT_TRUE(IsIconic(brenvix->Application()));
+    EXPECT_FALSE(IsWindowVisible(brenvix->Form()));
+    HWND foreground = GetForegroundWindow();
+    EXPECT_FALSE(foreground && GetWindowThreadProcessId(foreground, nullptr) == brenvix->ThreadId());
+
+    // Restored from the entry: the window, with the focus on the unit item.
+    SendMessageW(brenvix->Application(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(brenvix->Form()) != FALSE; }));
+    brenvix->BringToFront();
+    ExpectFocus(idMeasureUS);
+    TypeGallons(L"2", L"8");
+}
+
+TEST_F(Win32Desktop, StartsMaximisedWithTheFocusOnTheUnitItem)
+{
+    LaunchOptions options;
+    options.showCommand = SW_SHOWMAXIMIZED;
+    Start(options);
+    EXPECT_TRUE(IsZoomed(brenvix->Form()));
+    ExpectFocus(idMeasureUS);
+    TypeGallons(L"2", L"8");
+}
+
+TEST_F(Win32Desktop, CloseFromTheTaskBarEntrySaves)
+{
+    Start(kStored);
+    SwitchToMetric();
+    // What the entry's menu sends.
+    PostMessageW(brenvix->Application(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
+}
+
+// While a box of the program is open, Close from the entry brings the box
+// forward and closes nothing; the window is usable once the box is gone.
+TEST_F(Win32Desktop, CloseFromTheTaskBarEntryWhileABoxIsOpenKeepsTheBox)
+{
+    Start(kStored);
+    brenvix->Key(VK_TAB);
+    brenvix->Key(VK_TAB);
+    ExpectFocus(idLeFuelGal);
+    brenvix->Type(L"x");
+    HWND box = EventuallyBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+    PostMessageW(brenvix->Application(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    // A message sent after the posted one returns once it has been handled.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(brenvix->Application(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    EXPECT_TRUE(brenvix->Running());
+    EXPECT_EQ(brenvix->Box(), box);
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
+
+    brenvix->Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return brenvix->Box() == nullptr; }));
+    EXPECT_TRUE(brenvix->Running());
+    ExpectFocus(idLeFuelGal);
+    brenvix->Key(VK_BACK);
+    brenvix->Type(L"2");
+    EXPECT_EQ(EventuallyText(idLeOilOz, L"6.4"), L"6.4");
+}
+
+struct SessionEnd {
+    const char* name;
+    LPARAM reason;
+    bool stored; // a settings file before the start
+};
+
+class Win32SessionEnd : public Win32Desktop, public ::testing::WithParamInterface<SessionEnd> {};
+
+// The system asks each top-level window whether the session may end, then
+// tells it that it ends: the program agrees and ends, writing nothing.
+TEST_P(Win32SessionEnd, EndsWithoutWritingTheSettings)
+{
+    const SessionEnd& c = GetParam();
+    LaunchOptions options;
+    if (c.stored)
+        options.settings = kStored;
+    Start(options);
+    SwitchToMetric();
+    DWORD_PTR agreed = 0;
+    for (HWND window : {brenvix->Application(), brenvix->Form()}) {
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, c.reason, SMTO_BLOCK, 5000, &agreed));
+        EXPECT_TRUE(agreed);
+    }
+    for (HWND window : {brenvix->Application(), brenvix->Form()})
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, c.reason, SMTO_BLOCK, 5000, &agreed);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    if (c.stored)
+        EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
+    else
+        EXPECT_FALSE(fs::exists(brenvix->SettingsPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogOffAndShutdown, Win32SessionEnd,
+                         ::testing::Values(SessionEnd{"LogOff", ENDSESSION_LOGOFF, true},
+                                           SessionEnd{"Shutdown", 0, false}),
+                         [](const ::testing::TestParamInfo<SessionEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(Win32Desktop, EnteringAFilledAmountEmptiesItAndItsPair)
+{
+    Start();
+    TypeGallons(L"2", L"8");
+    brenvix->Key(VK_TAB);
+    ExpectFocus(idLeOilOz);
+    EXPECT_EQ(EventuallyText(idLeOilOz, L""), L"");
+    EXPECT_EQ(EventuallyText(idLeFuelGal, L""), L"");
+    brenvix->Type(L"4");
+    EXPECT_EQ(EventuallyText(idLeFuelGal, L"1"), L"1");
+}
+
+TEST_F(Win32Desktop, AClickOnTheSelectedUnitKeepsTheAmounts)
+{
+    Start();
+    TypeGallons(L"2", L"8");
+    brenvix->Click(idMeasureUS);
+    ExpectFocus(idMeasureUS);
+    EXPECT_TRUE(brenvix->Checked(idMeasureUS));
+    EXPECT_EQ(brenvix->Text(idLeFuelGal), L"2");
+    EXPECT_EQ(brenvix->Text(idLeOilOz), L"8");
+    EXPECT_TRUE(brenvix->Shown(idLeFuelGal) && !brenvix->Shown(idLeFuelLit));
+}
+
+// The lines the xdg-open stand-in has recorded so far.
+std::string OpenedLinks(const fs::path& log)
+{
+    std::ifstream file(log, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(Win32Desktop, ADoubleClickOnTheLinkOpensTheSiteOnce)
+{
+    const char* logName = std::getenv("BRENVIX_OPENED_LOG");
+    if (!logName)
+        GTEST_SKIP() << "BRENVIX_OPENED_LOG names no file for the xdg-open stand-in";
+    const fs::path log = fs::path(L"Z:\\") / fs::path(logName).relative_path();
+    fs::remove(log);
+    Start();
+    RECT client = {};
+    GetClientRect(brenvix->Control(idStxLink), &client);
+    const POINT middle = {client.right / 2, client.bottom / 2};
+    brenvix->ClickAt(brenvix->Control(idStxLink), middle);
+    brenvix->ClickAt(brenvix->Control(idStxLink), middle); // within the double-click time: WM_LBUTTONDBLCLK
+    // Input is taken in order: once Tab has moved the focus, both clicks
+    // have been handled, and any request of theirs handed to the shell.
+    brenvix->Key(VK_TAB);
+    ExpectFocus(idLeRatio);
+    const std::string once = BRENVIX_SITE_ADDRESS "\n";
+    EXPECT_TRUE(WaitUntil([&] { return OpenedLinks(log) == once; }, 10s)) << OpenedLinks(log);
+    // The shell hands a request on through a process of its own; give a
+    // second one the time the first took, and more.
+    Sleep(2000);
+    EXPECT_EQ(OpenedLinks(log), once);
+}
+
+// A folder whose path nearly fills the 260 characters of a classic Windows
+// path: the program starts from it, and the temporary file of a write, whose
+// name is longer than the settings file's, must still be made there.
+TEST_F(Win32Desktop, AFolderNear260CharactersHoldsTheSettings)
+{
+    LaunchOptions options;
+    options.programPathLength = MAX_PATH - 2;
+    options.settings = kStored;
+    Start(options);
+    EXPECT_EQ(brenvix->Text(idLeRatio), L"40");
+    SwitchToMetric();
+    brenvix->Key(VK_F4, false, true);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"}));
+}
+
+} // namespace
