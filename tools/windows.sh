@@ -52,6 +52,11 @@ run_in_prefix() {
     # which every restart of the desktop process (whenever no window of the
     # prefix was left open for a second) took 10-25 s instead of a fraction.
     wine cmd /c exit >/dev/null 2>&1
+    # The window's face, Tahoma, is drawn by DejaVu Sans, whose text height
+    # at 8 pt is Tahoma's 13 pixels. Left to fontconfig, wine takes whichever
+    # sans face the machine prefers, Liberation Sans (12 pixels) where it is
+    # installed, and the window comes out a twelfth smaller.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'DejaVu Sans' /f >/dev/null 2>&1
     # wine ends its desktop process a second after the last program of the
     # prefix has let go of the desktop, and the next program with a window
     # starts it again and hands it its own output, which CTest then waits to
