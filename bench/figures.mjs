@@ -106,7 +106,7 @@ log('window start-up (a private display)');
 // slow mobile link does: against its floor (the same HTML and style sheet
 // with a script that only takes the fields into use), and the floor against
 // a plain page.
-for (const [key, where] of [['desktop', 'no throttling'], ['phone', 'phone profile']]) {
+for (const [key, where] of [['desktop', 'unthrottled'], ['phone', 'as a phone']]) {
   log(`web page loads (headless Chromium, ${PROFILES[key].name})`);
   const loads = await loadTimes(runs, PROFILES[key]);
   for (const [state, label] of [['cold', 'cold profile'], ['warm', 'service worker warm']]) {

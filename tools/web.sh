@@ -9,6 +9,10 @@
 #   bash tools/web.sh figures [LOADS]            build, then print the size and speed figures
 #   bash tools/web.sh screenshots                build, then save docs/web-phone.png and
 #                                                docs/web-desktop.png
+#   bash tools/web.sh audit                      build, then audit the page with
+#                                                Lighthouse 12 (fetched by npx, never
+#                                                a dependency) as a phone, a desktop
+#                                                and a phone held sideways
 # Build settings such as -DBRENVIX_SITE_ADDRESS=... go after "build".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,8 +67,12 @@ screenshots)
     build
     node tools/web-screenshots.mjs
     ;;
+audit)
+    build
+    node tools/web-audit.mjs
+    ;;
 *)
-    echo "usage: bash tools/web.sh build|serve [PORT]|test|figures [LOADS]|screenshots" >&2
+    echo "usage: bash tools/web.sh build|serve [PORT]|test|figures [LOADS]|screenshots|audit" >&2
     exit 2
     ;;
 esac

@@ -8,12 +8,12 @@
 //
 // The page carries this script in its head, inside one function with the
 // core: the core's loader (createBrenvixCore), then the core's code in
-// hexadecimal (brenvixCoreWasm), then this script. It arrives with the page and
-// only defines things while the browser reads the head, so that the browser
-// goes straight on to the body (after a long script it would first let
-// other work run); once the body has been read, the core is compiled and
-// started and the fields are taken into use in one go. Nothing waits for a
-// file, a frame or the load event.
+// hexadecimal (brenvixCoreWasm), then decimalseparator.js, then this script.
+// It arrives with the page and only defines things while the browser reads
+// the head, so that the browser goes straight on to the body (after a long
+// script it would first let other work run); once the body has been read,
+// the core is compiled and started and the fields are taken into use in one
+// go. Nothing waits for a file, a frame or the load event.
 (function () {
   'use strict';
 
