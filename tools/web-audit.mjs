@@ -10,7 +10,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serveSite } from './webserve.mjs';
 import { chromiumPath } from '../tests/web/browser.mjs';
@@ -32,10 +32,15 @@ let failed = false;
 try {
   for (const [name, options] of FORMS) {
     const report = path.join(scratch, 'report.json');
-    const run = spawnSync('npx', ['--yes', LIGHTHOUSE, url, `--chrome-path=${chromiumPath}`,
-      '--chrome-flags=--headless=new --no-sandbox', '--output=json', `--output-path=${report}`, '--quiet',
-      ...options], { encoding: 'utf8', stdio: ['ignore', 'inherit', 'inherit'] });
-    if (run.status !== 0 || !fs.existsSync(report)) {
+    // Asynchronously: the server in this process must go on answering.
+    const status = await new Promise((resolve) => {
+      spawn('npx', ['--yes', LIGHTHOUSE, url, `--chrome-path=${chromiumPath}`,
+        '--chrome-flags=--headless=new --no-sandbox', '--output=json', `--output-path=${report}`, '--quiet',
+        ...options], { stdio: ['ignore', 'inherit', 'inherit'] })
+        .on('error', () => resolve(-1))
+        .on('exit', (code) => resolve(code));
+    });
+    if (status !== 0 || !fs.existsSync(report)) {
       console.error(`${name}: Lighthouse failed`);
       failed = true;
       continue;
