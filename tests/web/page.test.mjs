@@ -506,6 +506,7 @@ test('in a phone\'s hands, upright or sideways, and with a mouse: everything fit
     // [how it is held, browser options, touch, one column]
     ['a phone upright', { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }, true, true],
     ['a phone sideways', { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, true, false],
+    ['a small phone sideways', { viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true }, true, false],
     ['a mouse on a wide screen', { viewport: { width: 800, height: 600 } }, false, false],
   ];
   for (const [held, options, touch, oneColumn] of cases) {
