@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "app/lifecycle.h"
 #include "calculator/decimalseparator.h"
+#include "form/boundary.h"
 #include "window/errorreport.h"
 #include "window/tform1.h"
 
@@ -142,13 +142,13 @@ int RunApplication(char* programName)
     QApplication::setWindowIcon(ProgramIcon());
     EndOnTerminationSignals(&application);
 
+    SetErrorReporter(ShowErrorBox);
     TForm1 form;
     form.Calculator().SetDecimalSeparator(separator);
     LocaleWatcher localeWatcher(form);
     application.installEventFilter(&localeWatcher);
     SessionEndWatcher sessionEndWatcher(form);
     application.installEventFilter(&sessionEndWatcher);
-    form.SetLifecycleHandlers(FormCreate, FormClose);
     form.RunCreate();
 
     form.show();

@@ -3,6 +3,7 @@
 #include "calculator/ratiotext.h"
 #include "settings/inifile.h"
 #include "settings/safefile.h"
+#include "settings/settingspath.h"
 
 #include <new>
 #include <utility>
@@ -39,6 +40,11 @@ void TIniFile::WriteInt(std::string_view section, std::string_view key, std::int
     }
     if (error)
         throw EIniFileException(m_fileName, error);
+}
+
+std::unique_ptr<SettingsStore> OpenSettingsBesideExecutable()
+{
+    return std::make_unique<TIniFile>(SettingsFilePath(RunningExecutablePath()));
 }
 
 } // namespace brenvix

@@ -6,32 +6,17 @@
 // value, keeping the rest of the file (comments, other sections and keys,
 // their order and line endings) byte for byte.
 
-#include "calculator/errors.h"
+#include "settings/settingsstore.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace brenvix {
 
-// A settings write that did not reach the file. The message is the one the
-// user sees, "Unable to write to <path>"; Reason() says why, for diagnostics
-// (EACCES also for a file whose mode has no write bit).
-class EIniFileException : public Exception {
-public:
-    EIniFileException(const std::string& fileName, std::error_code reason)
-        : Exception("Unable to write to " + fileName), m_reason(reason)
-    {
-    }
-
-    const std::error_code& Reason() const noexcept { return m_reason; }
-
-private:
-    std::error_code m_reason;
-};
-
-class TIniFile {
+class TIniFile : public SettingsStore {
 public:
     // Touches no file: the file may be missing, unreadable or in a directory
     // that does not exist, and creation still succeeds.
@@ -47,7 +32,8 @@ public:
     // or a directory at the path gives the default at once) and never creates
     // or changes anything. How sections and keys are matched is described in
     // settings/inifile.h.
-    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const noexcept;
+    std::int32_t ReadInt(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const noexcept override;
 
     // Stores `value` in decimal as the value of `key` in `section`, adding the
     // key and the section where missing, creating the file where missing
@@ -61,14 +47,18 @@ public:
     // would damage (UTF-32, UTF-16 without byte order mark or of an odd
     // length). The file is then unchanged and the store stays usable; the
     // next write is tried afresh.
-    void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteInt(std::string_view section, std::string_view key, std::int32_t value) override;
 
     // Ends the use of the store. Every write has reached the file when it
     // returned, so there is nothing to flush; raises nothing.
-    void Release() noexcept {}
+    void Release() noexcept override {}
 
 private:
     std::string m_fileName;
 };
+
+// The program's own settings file: a store on SettingsFilePath of the running
+// executable (settings/settingspath.h).
+std::unique_ptr<SettingsStore> OpenSettingsBesideExecutable();
 
 } // namespace brenvix

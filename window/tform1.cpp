@@ -1,8 +1,7 @@
 #include "window/tform1.h"
 
-#include "app/layoutscale.h"
-#include "app/lifecycle.h"
-#include "window/errorreport.h"
+#include "form/site.h"
+#include "settings/tinifile.h"
 #include "window/layoutfit.h"
 #include "window/screenchange.h"
 #include "window/sitelink.h"
@@ -27,15 +26,31 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+using brenvix::ControlKind;
+using brenvix::ControlLayout;
+
 // The layout was drawn for a font whose text height is 13 pixels at 96 dpi;
 // "DejaVu Sans" 8 pt has exactly those metrics.
-constexpr int kDesignTextHeight = brenvix::kLayoutTextHeight;
-
 QFont WindowFont(int pointSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(pointSize);
     return font;
+}
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString CaptionOf(const ControlLayout& row)
+{
+    switch (row.captionSource) {
+    case brenvix::CaptionSource::CreditLine:
+        return ToQString(brenvix::kCreditLine);
+    case brenvix::CaptionSource::SiteName:
+        return ToQString(brenvix::kSiteName);
+    case brenvix::CaptionSource::Fixed:
+        break;
+    }
+    return ToQString(row.caption);
 }
 
 } // namespace
@@ -46,7 +61,7 @@ TForm1::TForm1(QWidget* parent)
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(WindowFont(8));
+    setFont(WindowFont(brenvix::kWindowFontPoints));
 
     BuildControls();
     // Laid out at the font's text height, never below the 13 the layout was
@@ -55,30 +70,26 @@ TForm1::TForm1(QWidget* parent)
     m_textHeight = brenvix::LayoutTextHeight(QFontMetrics(font()).height(), [this](int textHeight) {
         m_textHeight = textHeight;
         PlaceControls();
-        resize(Scaled(258), Scaled(125));
+        resize(brenvix::ScaledLength(brenvix::kClientWidth, textHeight),
+               brenvix::ScaledLength(brenvix::kClientHeight, textHeight));
         return brenvix::CaptionsFit(*this);
     });
     SetTabOrder();
+    BindControls(brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure});
 
-    m_calculator = std::make_unique<brenvix::MixCalculator>(
-        brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure},
-        [] { QApplication::beep(); });
-    BindHandlers();
-
-    setFixedSize(Scaled(258), Scaled(125));
+    setFixedSize(brenvix::ScaledLength(brenvix::kClientWidth, m_textHeight),
+                 brenvix::ScaledLength(brenvix::kClientHeight, m_textHeight));
     brenvix::RefitOnScreenChange(*this);
 }
 
 TForm1::~TForm1()
 {
-    // The controls outlive the calculator by a moment while Qt deletes them;
-    // nothing they report may reach it then.
-    for (TLabeledEdit* edit : {leFuelGal, leOilOz, leFuelLit, leOilML, leRatio}) {
-        edit->OnChange = nullptr;
-        edit->OnEnter = nullptr;
-        edit->OnExit = nullptr;
-    }
-    rgMeasure->OnClick = nullptr;
+    // Qt takes the controls down after the form; nothing they report on the
+    // way may reach it.
+    UnbindControls();
+    for (TLabeledEdit* edit : {leFuelGal, leOilOz, leFuelLit, leOilML, leRatio})
+        edit->OnFocusArrived = nullptr;
+    rgMeasure->OnFocusArrived = nullptr;
     stxLink->OnClick = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
@@ -86,85 +97,129 @@ TForm1::~TForm1()
 
 void TForm1::BuildControls()
 {
-    // Created in the window's focus order: the radio items, the ratio field,
-    // the fuel group (metric edit first), the oil group, the bottom line.
-    rgMeasure = new TRadioGroup(QStringLiteral(" Measurements "),
-                                {QStringLiteral("US Standard"), QStringLiteral("Metric")}, this);
-    pRatio = new TPanel(this);
-    stRatio = new TStaticText(pRatio);
-    leRatio = new TLabeledEdit(pRatio);
-    gbFuel = new TGroupBox(QStringLiteral(" Fuel Amount "), this);
-    leFuelLit = new TLabeledEdit(gbFuel);
-    leFuelGal = new TLabeledEdit(gbFuel);
-    gbOil = new TGroupBox(QStringLiteral(" Oil Amount "), this);
-    leOilOz = new TLabeledEdit(gbOil);
-    leOilML = new TLabeledEdit(gbOil);
-    stxCopyright = new TStaticText(this);
-    stxLink = new TStaticText(this);
-    stxProduct = new TStaticText(this);
-
-    rgMeasure->setObjectName(QStringLiteral("rgMeasure"));
-    pRatio->setObjectName(QStringLiteral("pRatio"));
-    stRatio->setObjectName(QStringLiteral("stRatio"));
-    leRatio->setObjectName(QStringLiteral("leRatio"));
-    gbFuel->setObjectName(QStringLiteral("gbFuel"));
-    leFuelLit->setObjectName(QStringLiteral("leFuelLit"));
-    leFuelGal->setObjectName(QStringLiteral("leFuelGal"));
-    gbOil->setObjectName(QStringLiteral("gbOil"));
-    leOilOz->setObjectName(QStringLiteral("leOilOz"));
-    leOilML->setObjectName(QStringLiteral("leOilML"));
-    stxCopyright->setObjectName(QStringLiteral("stxCopyright"));
-    stxLink->setObjectName(QStringLiteral("stxLink"));
-    stxProduct->setObjectName(QStringLiteral("stxProduct"));
-
-    stRatio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    stRatio->SetCaption(QStringLiteral("RATIO"));
-
-    leRatio->SetMaxLength(3);
-    leRatio->EditLabel()->setFont(WindowFont(10));
-    leRatio->SetLabelCaption(QStringLiteral(":1"));
-    leRatio->setAccessibleName(QStringLiteral("RATIO"));
-
-    const std::pair<TLabeledEdit*, QString> amountEdits[] = {
-        {leFuelLit, QStringLiteral("LITERS")},
-        {leFuelGal, QStringLiteral("US GAL.")},
-        {leOilOz, QStringLiteral("US OZ.")},
-        {leOilML, QStringLiteral("mL / cc")},
-    };
-    for (const auto& [edit, caption] : amountEdits) {
-        edit->SetLabelCaption(caption);
-        edit->setAccessibleName(caption);
+    // Created in the window's focus order, which is the table's, so that
+    // Qt's chain of focus follows it.
+    for (const ControlLayout& row : brenvix::kLayout) {
+        QWidget* parent = row.parent == Control::Form1 ? this : Widget(row.parent);
+        const QString caption = CaptionOf(row);
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+        case ControlKind::RadioGroup:
+            widget = rgMeasure = new TRadioGroup(
+                caption, {ToQString(brenvix::kMeasureItems[0]), ToQString(brenvix::kMeasureItems[1])}, parent);
+            rgMeasure->OnFocusArrived = [this] { FocusArrived(Control::rgMeasure); };
+            break;
+        case ControlKind::Panel:
+            widget = pRatio = new TPanel(parent);
+            break;
+        case ControlKind::GroupBox:
+            widget = new TGroupBox(caption, parent);
+            (row.control == Control::gbFuel ? gbFuel : gbOil) = static_cast<TGroupBox*>(widget);
+            break;
+        case ControlKind::StaticText: {
+            auto* text = new TStaticText(parent);
+            text->SetCaption(caption);
+            widget = text;
+            if (row.control == Control::stRatio)
+                stRatio = text;
+            else if (row.control == Control::stxCopyright)
+                stxCopyright = text;
+            else if (row.control == Control::stxLink)
+                stxLink = text;
+            else
+                stxProduct = text;
+            break;
+        }
+        case ControlKind::LabeledEdit: {
+            auto* edit = new TLabeledEdit(parent);
+            edit->SetLabelCaption(caption);
+            edit->OnFocusArrived = [this, control = row.control] { FocusArrived(control); };
+            widget = edit;
+            switch (row.control) {
+            case Control::leRatio:
+                leRatio = edit;
+                break;
+            case Control::leFuelLit:
+                leFuelLit = edit;
+                break;
+            case Control::leFuelGal:
+                leFuelGal = edit;
+                break;
+            case Control::leOilOz:
+                leOilOz = edit;
+                break;
+            default:
+                leOilML = edit;
+                break;
+            }
+            break;
+        }
+        }
+        widget->setObjectName(ToQString(brenvix::ControlName(row.control)));
     }
 
-    stxCopyright->SetCaption(brenvix::CreditLine());
-    stxLink->SetCaption(brenvix::SiteName());
+    stRatio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    leRatio->SetMaxLength(3);
+    leRatio->EditLabel()->setFont(WindowFont(brenvix::kRatioLabelFontPoints));
+    // A screen reader names each edit after the text that introduces it: the
+    // ratio after "RATIO", each amount after its unit.
+    leRatio->setAccessibleName(stRatio->Caption());
+    for (TLabeledEdit* edit : {leFuelLit, leFuelGal, leOilOz, leOilML})
+        edit->setAccessibleName(edit->EditLabel()->text());
+
     stxLink->setCursor(Qt::PointingHandCursor);
     stxLink->setForegroundRole(QPalette::Link);
-    stxLink->setAccessibleDescription(brenvix::SiteAddress());
-    stxProduct->SetCaption(QStringLiteral("Brenvix"));
+    stxLink->setAccessibleDescription(ToQString(brenvix::kSiteAddress));
+    stxLink->OnClick = [this] { LinkClicked(); };
+}
+
+QWidget* TForm1::Widget(Control control) const
+{
+    switch (control) {
+    case Control::rgMeasure:
+        return rgMeasure;
+    case Control::pRatio:
+        return pRatio;
+    case Control::stRatio:
+        return stRatio;
+    case Control::leRatio:
+        return leRatio;
+    case Control::gbFuel:
+        return gbFuel;
+    case Control::leFuelLit:
+        return leFuelLit;
+    case Control::leFuelGal:
+        return leFuelGal;
+    case Control::gbOil:
+        return gbOil;
+    case Control::leOilOz:
+        return leOilOz;
+    case Control::leOilML:
+        return leOilML;
+    case Control::stxCopyright:
+        return stxCopyright;
+    case Control::stxLink:
+        return stxLink;
+    case Control::stxProduct:
+        return stxProduct;
+    case Control::Form1:
+        break;
+    }
+    return const_cast<TForm1*>(this);
 }
 
 void TForm1::PlaceControls()
 {
-    const auto place = [this](QWidget* control, int left, int top, int width, int height) {
-        control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-    };
-    // Static texts size themselves to their captions; only their corner is set.
-    const auto corner = [this](QWidget* control, int left, int top) { control->move(Scaled(left), Scaled(top)); };
-
-    place(rgMeasure, 3, 2, 97, 63);
-    place(pRatio, 3, 70, 97, 29);
-    corner(stRatio, 5, 7);
-    place(leRatio, 48, 4, 29, 21);
-    place(gbFuel, 105, 2, 149, 46);
-    place(leFuelLit, 6, 18, 90, 21);
-    place(leFuelGal, 6, 18, 90, 21);
-    place(gbOil, 105, 53, 149, 46);
-    place(leOilOz, 6, 18, 90, 21);
-    place(leOilML, 6, 18, 90, 21);
-    corner(stxCopyright, 84, 106);
-    corner(stxLink, 173, 106);
-    corner(stxProduct, 21, 106);
+    for (const ControlLayout& row : brenvix::kLayout) {
+        const brenvix::Place place = brenvix::ScaledPlace(row.place, m_textHeight);
+        QWidget* widget = Widget(row.control);
+        // Static texts size themselves to their captions; only their corner
+        // is set.
+        if (row.kind == ControlKind::StaticText)
+            widget->move(place.left, place.top);
+        else
+            widget->setGeometry(place.left, place.top, place.width, place.height);
+    }
 }
 
 void TForm1::SetTabOrder()
@@ -176,118 +231,36 @@ void TForm1::SetTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm1::BindEdit(TLabeledEdit* edit, void (TForm1::*enter)(QObject*), void (TForm1::*change)(QObject*),
-                      void (TForm1::*exit)(QObject*))
-{
-    edit->OnChange = [this, edit, change] { (this->*change)(edit); };
-    edit->OnEnter = [this, edit, enter] {
-        if (!m_closing)
-            (this->*enter)(edit);
-    };
-    edit->OnExit = [this, edit, exit] {
-        if (!m_closing)
-            (this->*exit)(edit);
-    };
-}
-
-void TForm1::BindHandlers()
-{
-    BindEdit(leRatio, &TForm1::leRatioEnter, &TForm1::leRatioChange, &TForm1::leRatioExit);
-    BindEdit(leFuelGal, &TForm1::leFuelGalEnter, &TForm1::leFuelGalChange, &TForm1::leFuelGalExit);
-    BindEdit(leFuelLit, &TForm1::leFuelLitEnter, &TForm1::leFuelLitChange, &TForm1::leFuelLitExit);
-    BindEdit(leOilOz, &TForm1::leOilOzEnter, &TForm1::leOilOzChange, &TForm1::leOilOzExit);
-    BindEdit(leOilML, &TForm1::leOilMLEnter, &TForm1::leOilMLChange, &TForm1::leOilMLExit);
-    rgMeasure->OnClick = [this] { rgMeasureClick(rgMeasure); };
-    stxLink->OnClick = [this] { stxLinkClick(stxLink); };
-}
-
-int TForm1::Scaled(int pixels) const
-{
-    if (m_textHeight == kDesignTextHeight)
-        return pixels;
-    return (pixels * m_textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
-}
-
-void TForm1::SetLifecycleHandlers(std::function<void(TForm1&)> createHandler,
-                                  std::function<void(TForm1&, TCloseAction&)> closeHandler)
-{
-    m_createHandler = std::move(createHandler);
-    m_closeHandler = std::move(closeHandler);
-}
-
-void TForm1::RunCreate()
-{
-    brenvix::RunFormCreate(*this, [this] { FormCreate(this); });
-}
-
 std::string TForm1::ProductCaption() const { return stxProduct->Caption().toStdString(); }
 
 void TForm1::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void TForm1::SetApplicationTitle(const std::string& title)
+std::unique_ptr<brenvix::SettingsStore> TForm1::OpenSettingsStore() { return brenvix::OpenSettingsBesideExecutable(); }
+
+void TForm1::ShowApplicationTitle(const std::string& /*title*/)
 {
-    brenvix::SetApplicationTitle(QString::fromStdString(title));
+    // The window is the program's entry in the task bar and already carries
+    // the caption; the error box takes the title from the boundary.
 }
 
-std::int32_t TForm1::MeasureIndex() const { return rgMeasure->ItemIndex(); }
+void TForm1::Beep() { QApplication::beep(); }
 
-bool TForm1::ReportError(const std::exception& error, const std::string& alternative) noexcept
-{
-    return brenvix::ReportError(error, QString::fromStdString(alternative));
-}
-
-void TForm1::FormCreate(QObject* /*sender*/)
-{
-    if (m_createHandler)
-        m_createHandler(*this);
-}
-
-void TForm1::FormClose(QObject* /*sender*/, TCloseAction& action)
-{
-    if (m_closeHandler)
-        m_closeHandler(*this, action);
-}
-
-void TForm1::leRatioEnter(QObject* /*sender*/) { Calculator().leRatioEnter(); }
-void TForm1::leRatioChange(QObject* /*sender*/) { Calculator().leRatioChange(); }
-void TForm1::leRatioExit(QObject* /*sender*/) { Calculator().leRatioExit(); }
-void TForm1::leFuelGalEnter(QObject* /*sender*/) { Calculator().leFuelGalEnter(); }
-void TForm1::leFuelGalChange(QObject* /*sender*/) { Calculator().leFuelGalChange(); }
-void TForm1::leFuelGalExit(QObject* /*sender*/) { Calculator().leFuelGalExit(); }
-void TForm1::leFuelLitEnter(QObject* /*sender*/) { Calculator().leFuelLitEnter(); }
-void TForm1::leFuelLitChange(QObject* /*sender*/) { Calculator().leFuelLitChange(); }
-void TForm1::leFuelLitExit(QObject* /*sender*/) { Calculator().leFuelLitExit(); }
-void TForm1::leOilOzEnter(QObject* /*sender*/) { Calculator().leOilOzEnter(); }
-void TForm1::leOilOzChange(QObject* /*sender*/) { Calculator().leOilOzChange(); }
-void TForm1::leOilOzExit(QObject* /*sender*/) { Calculator().leOilOzExit(); }
-void TForm1::leOilMLEnter(QObject* /*sender*/) { Calculator().leOilMLEnter(); }
-void TForm1::leOilMLChange(QObject* /*sender*/) { Calculator().leOilMLChange(); }
-void TForm1::leOilMLExit(QObject* /*sender*/) { Calculator().leOilMLExit(); }
-void TForm1::rgMeasureClick(QObject* /*sender*/) { Calculator().rgMeasureClick(); }
-
-void TForm1::stxLinkClick(QObject* /*sender*/)
-{
-    // Whatever the desktop makes of the request is its own affair: the window
-    // shows nothing and changes nothing.
-    brenvix::OpenWebAddress(brenvix::SiteAddress());
-}
+void TForm1::OpenWebAddress(std::string_view address) { brenvix::OpenWebAddress(ToQString(address)); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A close handler that failed has been reported; unless the user chose to
-    // close without saving, the window stays open and usable, as it was.
-    if (!brenvix::RunFormClose(*this, [this](TCloseAction& action) { FormClose(this, action); })) {
+    // A close that failed has been reported; unless the user chose to close
+    // without saving, the window stays open and usable, as it was.
+    if (!RunClose()) {
         event->ignore();
         return;
     }
-    m_closing = true;
     event->accept();
 }
 
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_closing = false;
     if (!m_placed) {
         m_placed = true;
         CentreOnScreen();

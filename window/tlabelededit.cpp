@@ -1,6 +1,7 @@
 #include "window/tlabelededit.h"
 
-#include "window/errorreport.h"
+#include "form/boundary.h"
+#include "window/userfocus.h"
 #include "window/userlengthlimit.h"
 
 #include <QEvent>
@@ -101,26 +102,13 @@ void TLabeledEdit::HandleTextChanged(const QString& text)
     brenvix::RunInBoundary([this, &text] { UserChangedText(text.toStdString()); });
 }
 
-bool TLabeledEdit::IsUserFocusChange(Qt::FocusReason reason)
-{
-    // Window activation (another application, a message box) and popups (the
-    // context menu) take the focus away and give it back to the same edit.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 void TLabeledEdit::focusInEvent(QFocusEvent* event)
 {
-    // The base selects the whole text on Tab and Shift+Tab, before OnEnter.
+    // The base selects the whole text on Tab and Shift+Tab, before the form
+    // hears of it.
     QLineEdit::focusInEvent(event);
-    if (IsUserFocusChange(event->reason()))
-        brenvix::RunInBoundary(OnEnter);
-}
-
-void TLabeledEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (IsUserFocusChange(event->reason()))
-        brenvix::RunInBoundary(OnExit);
+    if (IsUserFocusChange(event->reason()) && OnFocusArrived)
+        OnFocusArrived();
 }
 
 void TLabeledEdit::moveEvent(QMoveEvent* event)

@@ -10,13 +10,14 @@
 //   once for every user change (typing, deleting, cutting, pasting, undo,
 //   context-menu commands) that leaves a different text; never on showing,
 //   never for a change that leaves the text as it was.
-// - OnEnter / OnExit: when the edit gains or loses the keyboard focus by the
-//   user's doing (Tab, Shift+Tab, a press, a hidden focus widget); not when the
-//   window is deactivated and reactivated (a message box, another
-//   application) nor around a context menu. Qt runs the old widget's OnExit to
-//   completion before the new one's OnEnter.
-// Every notification caused by the user runs inside the error boundary; those
-// of program writes propagate to the writer, which runs inside one.
+// - OnFocusArrived: when the edit gains the keyboard focus by the user's
+//   doing (Tab, Shift+Tab, a press, a focused widget hidden); not when the
+//   window is activated again (a message box closed, another application
+//   left) nor after a context menu. The form then runs the exit notification
+//   of the control that had the focus and the enter notification of this one
+//   (form/form.h). Qt selects the whole text on Tab and Shift+Tab first.
+// A user change of the text runs inside the error boundary; the changes of
+// program writes propagate to the writer, which runs inside one.
 
 #include "calculator/fields.h"
 
@@ -53,8 +54,7 @@ public:
     int MaxLength() const;
     void SetMaxLength(int maxLength);
 
-    std::function<void()> OnEnter;
-    std::function<void()> OnExit;
+    std::function<void()> OnFocusArrived;
 
     // Program writes go through SetText (the text shown from its start, as a
     // native edit shows it); QLineEdit's setText would bypass the length
@@ -66,7 +66,6 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -79,7 +78,6 @@ private:
     void ReplaceTextQuietly(const QString& text);
     void ShowText(const std::string& text) override;
     void ShowVisible(bool visible) override { setVisible(visible); }
-    static bool IsUserFocusChange(Qt::FocusReason reason);
 
     QPointer<QLabel> m_label;
     brenvix::UserLengthLimit* m_limit = nullptr;

@@ -1,8 +1,11 @@
 #include "window/tradiogroup.h"
 
-#include "window/errorreport.h"
+#include "form/boundary.h"
+#include "form/layout.h"
+#include "window/userfocus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -28,6 +31,12 @@ protected:
     void nextCheckState() override {}
 
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QRadioButton::focusInEvent(event);
+        m_group->ItemFocused(event->reason());
+    }
 
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -68,6 +77,12 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
 void TRadioGroup::UserSelect(int index)
 {
     brenvix::RunInBoundary([this, index] { UserSelected(index); });
+}
+
+void TRadioGroup::ItemFocused(Qt::FocusReason reason)
+{
+    if (IsUserFocusChange(reason) && OnFocusArrived)
+        OnFocusArrived();
 }
 
 void TRadioGroup::UserArrow(int fromIndex, int step)
@@ -113,12 +128,9 @@ void TRadioGroup::changeEvent(QEvent* event)
 
 QRect TRadioGroup::ItemPlace(int index) const
 {
-    const int count = Count();
-    const int textHeight = QFontMetrics(font()).height();
-    const int rest = height() - textHeight - 5;
-    const int itemHeight = rest / count;
-    const int top = textHeight + 1 + (rest % count) / 2;
-    return QRect(8, top + index * itemHeight, width() - 10, itemHeight);
+    const brenvix::Place place =
+        brenvix::RadioItemPlace({width(), height()}, QFontMetrics(font()).height(), index, Count());
+    return QRect(place.left, place.top, place.width, place.height);
 }
 
 void TRadioGroup::ArrangeItems()

@@ -10,6 +10,8 @@
 //   and Up backwards, wrapping): the focus moves first, then the item is
 //   selected. Either way OnClick runs only when the selection changes, inside
 //   the error boundary.
+// - OnFocusArrived: an item gained the keyboard focus by the user's doing
+//   (as for an edit, tlabelededit.h).
 // - Only the selected item is a tab stop; the others take the focus by click
 //   or arrow only, and the frame never takes it.
 
@@ -17,6 +19,8 @@
 
 #include <QGroupBox>
 #include <QStringList>
+
+#include <functional>
 
 #include <vector>
 
@@ -36,9 +40,12 @@ public:
     // height), centred by the remainder below the caption.
     QRect ItemPlace(int index) const;
 
+    std::function<void()> OnFocusArrived;
+
     // Entry points from the user's items; each runs in the error boundary.
     void UserSelect(int index);
     void UserArrow(int fromIndex, int step);
+    void ItemFocused(Qt::FocusReason reason);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,6 @@
 #include "window/tstatictext.h"
 
-#include "window/errorreport.h"
+#include "form/boundary.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,14 +1,16 @@
-// The lifecycle in-process: FormCreate filling a freshly built window from
-// the settings file beside the executable, typing into it, FormClose writing
-// the file back, and the error box of a close that cannot write.
+// The program's start-up and close through the Qt window, in-process: the
+// settings file beside the executable read into a freshly built window and
+// written back by a close, and the error box of a close that cannot write,
+// with its two choices. (The lifecycle's own rules are tested once, with the
+// shared form.)
 //
 // The settings file lives beside the running executable, so main() first
 // copies this test program into a private temporary directory and runs the
 // copy; every test then works on <that directory>/lifecycle_test.INI.
 
-#include "app/lifecycle.h"
+#include "form/boundary.h"
+#include "form/lifecycle.h"
 #include "settings/settingspath.h"
-#include "window/errorreport.h"
 #include "window/tlabelededit.h"
 #include "window/tradiogroup.h"
 
@@ -58,17 +60,10 @@ private slots:
     void cleanup();
 
     void firstStartUsesTheDefaultsAndCreatesNothing();
-    void storedValues_data();
-    void storedValues();
-    void typedFuelConvertsIntoOil();
-    void unconfirmedRatioIsNotSaved();
-    void confirmedRatioIsSaved();
     void readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved();
     void closeWithoutSavingEndsWithoutWriting();
     void failedCloseBoxDismissedMeansOk_data();
     void failedCloseBoxDismissedMeansOk();
-    void closeAfterASuccessfulCloseWritesNothing();
-    void otherLinesOfTheFileSurviveAClose();
 
 private:
     void Create();
@@ -80,7 +75,7 @@ private:
 void LifecycleTest::init()
 {
     fs::remove(SettingsPath());
-    brenvix::SetErrorReporter(nullptr); // the program's own box
+    ShowErrorBoxes(); // as the program does
     m_watchdog = std::make_unique<ModalWatchdog>();
 }
 
@@ -98,7 +93,6 @@ void LifecycleTest::cleanup()
 void LifecycleTest::Create()
 {
     m_form = std::make_unique<TForm1>();
-    m_form->SetLifecycleHandlers(brenvix::FormCreate, brenvix::FormClose);
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -108,7 +102,7 @@ void LifecycleTest::firstStartUsesTheDefaultsAndCreatesNothing()
 {
     Create();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Brenvix"));
-    QCOMPARE(brenvix::ApplicationTitle(), QStringLiteral("Brenvix"));
+    QCOMPARE(brenvix::ApplicationTitle(), std::string("Brenvix"));
     QCOMPARE(m_form->leRatio->text(), QStringLiteral("32"));
     QCOMPARE(m_form->rgMeasure->ItemIndex(), 0);
     QVERIFY(m_form->leFuelGal->isVisible() && m_form->leOilOz->isVisible());
@@ -119,71 +113,6 @@ void LifecycleTest::firstStartUsesTheDefaultsAndCreatesNothing()
 
     QVERIFY(m_form->close());
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 32));
-}
-
-void LifecycleTest::storedValues_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("ratioText");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("saved");
-
-    QTest::newRow("metric") << Three(1, 40) << "40" << 1 << Three(1, 40);
-    QTest::newRow("measure -1") << Three(-1, 40) << "40" << 1 << Three(1, 40);
-    QTest::newRow("measure 7") << Three(7, 40) << "40" << 1 << Three(1, 40);
-    QTest::newRow("ratio 1000") << Three(0, 1000) << "1000" << 0 << Three(0, 1000);
-    QTest::newRow("ratio 0") << Three(0, 0) << "0" << 0 << Three(0, 0);
-    QTest::newRow("negative ratio") << Three(0, -7) << "-7" << 0 << Three(0, -7);
-    QTest::newRow("hex ratio") << QStringLiteral("[Defaults]\nRatio=$28\n") << "40" << 0
-                               << QStringLiteral("[Defaults]\nRatio=40\nMeasure=0\n");
-    QTest::newRow("not a number") << QStringLiteral("[Defaults]\nRatio=forty\nMeasure=x\n") << "32" << 0
-                                  << QStringLiteral("[Defaults]\nRatio=32\nMeasure=0\n");
-}
-
-void LifecycleTest::storedValues()
-{
-    QFETCH(QString, file);
-    QFETCH(QString, ratioText);
-    QFETCH(int, index);
-    QFETCH(QString, saved);
-
-    WriteSettings(file.toStdString());
-    Create();
-    QCOMPARE(m_form->leRatio->text(), ratioText);
-    QCOMPARE(m_form->rgMeasure->ItemIndex(), index);
-    QCOMPARE(m_form->leFuelLit->isVisible(), index == 1);
-    QCOMPARE(m_form->leFuelGal->isVisible(), index == 0);
-    QVERIFY(m_form->close());
-    QCOMPARE(QString::fromStdString(ReadSettings()), saved);
-}
-
-void LifecycleTest::typedFuelConvertsIntoOil()
-{
-    WriteSettings(Three(0, 50).toStdString());
-    Create();
-    QTest::keyClicks(m_form->leFuelGal, "2");
-    QCOMPARE(m_form->leOilOz->text(), QStringLiteral("5.12"));
-}
-
-void LifecycleTest::unconfirmedRatioIsNotSaved()
-{
-    Create();
-    m_form->leRatio->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(m_form->leRatio, "40");
-    QCOMPARE(m_form->leRatio->text(), QStringLiteral("40"));
-    QVERIFY(m_form->close());
-    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 32));
-}
-
-void LifecycleTest::confirmedRatioIsSaved()
-{
-    Create();
-    m_form->leRatio->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(m_form->leRatio, "40");
-    m_form->leFuelGal->setFocus(Qt::TabFocusReason); // leaving the field commits
-    QCOMPARE(m_form->Calculator().CurrentRatio, 40);
-    QVERIFY(m_form->close());
-    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 40));
 }
 
 void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
@@ -286,28 +215,6 @@ void LifecycleTest::failedCloseBoxDismissedMeansOk()
     QVERIFY(m_form->isVisible());
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
     QVERIFY(IniFile != nullptr);
-}
-
-void LifecycleTest::closeAfterASuccessfulCloseWritesNothing()
-{
-    Create();
-    QVERIFY(m_form->close());
-    fs::remove(SettingsPath());
-    TCloseAction action = TCloseAction::caHide;
-    brenvix::FormClose(*m_form, action);
-    QCOMPARE(ReadSettings(), std::string("(none)"));
-    QCOMPARE(action, TCloseAction::caHide);
-}
-
-void LifecycleTest::otherLinesOfTheFileSurviveAClose()
-{
-    const std::string before = "; mixer settings\r\n[Window]\r\nLeft=10\r\n[Defaults]\r\nRatio = 40\r\nOther=1\r\n";
-    WriteSettings(before);
-    Create();
-    QVERIFY(m_form->close());
-    QCOMPARE(ReadSettings(),
-             std::string("; mixer settings\r\n[Window]\r\nLeft=10\r\n[Defaults]\r\nRatio = 40\r\nOther=1\r\n"
-                         "Measure=0\r\n"));
 }
 
 // Runs the tests from a copy of this program in a private directory, so that

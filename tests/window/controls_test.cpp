@@ -1,12 +1,9 @@
 // The window's control kinds on their own, on the offscreen platform: when
 // and how often they notify, the ratio field's user-only length limit, label
-// placement, the radio group's index rules, static text sizing and clicks,
-// and the error report's helpers.
+// placement, the radio group's index rules, static text sizing and clicks.
 
 #include "calculator/errors.h"
 #include "tests/window/windowfixture.h"
-#include "window/errorreport.h"
-#include "window/sitelink.h"
 #include "window/tlabelededit.h"
 #include "window/tradiogroup.h"
 #include "window/tstatictext.h"
@@ -54,11 +51,6 @@ private slots:
     void init();
     void cleanup();
 
-    void boundaryReportsEscapingErrors();
-    void webAddress_data();
-    void webAddress();
-    void onlyWebAddressesAreOpened();
-
     void programWritesNotifyOnlyOnChange();
     void programWritesNestInsideChange();
     void showingNotifiesNothing();
@@ -96,53 +88,6 @@ private:
 void ControlsTest::init() { CaptureReportsAndOpens(m_reported, m_opened); }
 
 void ControlsTest::cleanup() { StopCapturing(); }
-
-void ControlsTest::boundaryReportsEscapingErrors()
-{
-    brenvix::RunInBoundary([] { throw brenvix::EConvertError("'x' is not a valid floating point value"); });
-    brenvix::RunInBoundary([] { throw brenvix::EZeroDivide(); });
-    brenvix::RunInBoundary([] { throw 42; });
-    brenvix::RunInBoundary([] {});
-    brenvix::RunInBoundary(nullptr);
-    QCOMPARE(m_reported,
-             (Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error"}));
-
-    // A reporter that fails itself is ignored: the program goes on.
-    brenvix::SetErrorReporter([](const std::exception&) { throw std::runtime_error("report failed"); });
-    brenvix::RunInBoundary([] { throw brenvix::EOverflow(); });
-}
-
-void ControlsTest::webAddress_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("https") << "https://brenvix.example/" << true;
-    QTest::newRow("http with port, path, query") << "http://host.example:8080/a/b?c=d#e" << true;
-    QTest::newRow("upper-case scheme") << "HTTPS://brenvix.example/" << true;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    QTest::newRow("mailto") << "mailto:a@b.example" << false;
-    QTest::newRow("no host") << "https://" << false;
-    QTest::newRow("relative") << "brenvix.example" << false;
-    QTest::newRow("option-like") << "-https://brenvix.example/" << false;
-    QTest::newRow("leading blank") << " https://brenvix.example/" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void ControlsTest::webAddress()
-{
-    QFETCH(QString, address);
-    QFETCH(bool, accepted);
-    QCOMPARE(brenvix::IsWebAddress(address), accepted);
-}
-
-void ControlsTest::onlyWebAddressesAreOpened()
-{
-    brenvix::OpenWebAddress(QStringLiteral("file:///etc/passwd"));
-    brenvix::OpenWebAddress(QStringLiteral("https://brenvix.example/a"));
-    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(QStringLiteral("https://brenvix.example/a"))}));
-    QVERIFY(brenvix::IsWebAddress(brenvix::SiteAddress()));
-}
 
 void ControlsTest::programWritesNotifyOnlyOnChange()
 {

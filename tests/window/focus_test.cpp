@@ -92,27 +92,17 @@ void FocusTest::cleanup()
 }
 
 // Starts the window with the ratio 50 and the given unit system, logs every
-// enter, exit and click notification the controls deliver, shows the window
+// enter, exit and click notification that reaches a handler, shows the window
 // and waits until it is active.
 void FocusTest::Start(std::int32_t measure)
 {
     TForm1& form = *m_form;
     StartFromSettings(form, m_settingsDir, SettingsText(measure, 50));
-    for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
-        const std::string name = edit->objectName().toStdString();
-        edit->OnEnter = [this, name, inner = edit->OnEnter] {
-            m_log.push_back(name + "Enter");
-            inner();
-        };
-        edit->OnExit = [this, name, inner = edit->OnExit] {
-            m_log.push_back(name + "Exit");
-            inner();
-        };
-    }
-    form.rgMeasure->OnClick = [this, inner = form.rgMeasure->OnClick] {
-        m_log.push_back("rgMeasureClick");
-        inner();
-    };
+    form.SetEventObserver([this](Control control, brenvix::Event event) {
+        static constexpr const char* kEventNames[] = {"Change", "Enter", "Exit", "Click"};
+        if (event != brenvix::Event::OnChange && control != Control::stxLink)
+            m_log.push_back(std::string(brenvix::ControlName(control)) + kEventNames[static_cast<int>(event)]);
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 }
@@ -235,13 +225,9 @@ void FocusTest::exitCompletesBeforeEnter()
     QTRY_VERIFY(Focus());
     Tab();
     QTest::keyClicks(m_form->leRatio, QStringLiteral("x")); // rejected when committed
-    m_form->leRatio->OnExit = [this, inner = m_form->leRatio->OnExit] {
-        inner();
-        m_log.push_back("leRatioExit done");
-    };
     m_log.clear();
     QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
-    QCOMPARE(m_log, (Log{"leRatioExit", "leRatioExit done", "leFuelGalEnter"}));
+    QCOMPARE(m_log, (Log{"leRatioExit", "leFuelGalEnter"}));
     QCOMPARE(m_form->leRatio->text(), "50"); // the default ratio restored
 
     Tab(false);
@@ -250,7 +236,7 @@ void FocusTest::exitCompletesBeforeEnter()
     Tab();
     m_log.clear();
     QTest::mouseClick(m_form->rgMeasure->Item(1), Qt::LeftButton);
-    QCOMPARE(m_log, (Log{"leRatioExit", "leRatioExit done", "rgMeasureClick"}));
+    QCOMPARE(m_log, (Log{"leRatioExit", "rgMeasureClick"}));
     QCOMPARE(Focus(), m_form->rgMeasure->Item(1));
 }
 
@@ -301,7 +287,7 @@ void FocusTest::linkClickLeavesTheFocus()
     QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
     m_log.clear();
     QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
-    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(brenvix::SiteAddress())}));
+    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
     QCOMPARE(Focus(), m_form->leRatio);
     QVERIFY(m_log.empty());
     QCOMPARE(m_form->Calculator().CurrentRatio, 50); // no exit ran
@@ -318,7 +304,7 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     const QString handed = binDir.filePath(QStringLiteral("xdg-open.handed"));
     QFile launcher(binDir.filePath(QStringLiteral("xdg-open")));
     QVERIFY(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$0.handed\"\nexit 3\n");
+    launcher.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$0.handed\"\necho $$ > \"$0.pid\"\nexit 3\n");
     launcher.close();
     QVERIFY(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const auto handedText = [&handed] {
@@ -335,10 +321,19 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     Tab();
     m_log.clear();
     QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
-    QTRY_COMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n'));
-    QTest::qWait(200); // time for anything that might pop up
+    QTRY_COMPARE(handedText(), SiteAddress() + QLatin1Char('\n'));
+    // Whatever its failure could bring about has happened once it has ended.
+    const auto launcherEnded = [&binDir] {
+        QFile pidFile(binDir.filePath(QStringLiteral("xdg-open.pid")));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pidFile.readAll().trimmed())));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QTRY_VERIFY(launcherEnded());
+    QCoreApplication::processEvents();
     qputenv("PATH", path);
-    QCOMPARE(handedText(), brenvix::SiteAddress() + QLatin1Char('\n')); // asked once
+    QCOMPARE(handedText(), SiteAddress() + QLatin1Char('\n')); // asked once
     QCOMPARE(Focus(), m_form->leRatio);
     QVERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());
@@ -355,7 +350,7 @@ void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit_data()
 void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
 {
     QFETCH(int, key);
-    brenvix::SetErrorReporter(nullptr); // the program's own box, ShowErrorBox
+    ShowErrorBoxes();
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
@@ -443,18 +438,18 @@ void FocusTest::switchingWindowsNotifiesNothing()
 void FocusTest::closingRunsNoExit()
 {
     Start(0);
-    std::vector<std::int32_t> ratioAtClose;
-    m_form->SetLifecycleHandlers(
-        nullptr, [&](TForm1& form, TCloseAction&) { ratioAtClose.push_back(form.Calculator().CurrentRatio); });
     QTRY_VERIFY(Focus());
     Tab();
     QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
     m_log.clear();
     QVERIFY(m_form->close());
-    QTest::qWait(100);
-    QCOMPARE(ratioAtClose, std::vector<std::int32_t>{50});
+    QTRY_VERIFY(!m_form->isVisible());
+    QCoreApplication::processEvents();
     QVERIFY(m_log.empty());
     QCOMPARE(m_form->Calculator().CurrentRatio, 50);
+    QFile saved(m_settingsDir.filePath(QStringLiteral("brenvix.INI")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), SettingsText(0, 50)); // the ratio confirmed last
 }
 
 void FocusTest::windowIsCentredAndFixed()

@@ -1,12 +1,9 @@
-// The main window on the offscreen platform: what building it gives (controls,
-// names, layout, captions, fonts, window properties), the bindings of its
-// handlers to the calculator, start-up through the application's own
-// FormCreate, errors reaching the report, the link and closing.
+// The Qt window on the offscreen platform: what building it gives (controls,
+// names, layout, fonts, window properties), and how it hands its widgets'
+// events to the shared form: typing, clicks, the link and closing.
 
 #include "tests/window/windowfixture.h"
 
-#include "window/errorreport.h"
-#include "window/sitelink.h"
 #include "window/tgroupbox.h"
 #include "window/tlabelededit.h"
 #include "window/tpanel.h"
@@ -15,12 +12,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,19 +37,16 @@ private slots:
     void controlsCarryTheirNames();
     void layout_data();
     void layout();
-    void captionsAndFonts();
+    void fonts();
     void windowIsFixedWithCloseButtonOnly();
+    void startUpFillsTheWindow();
     void linkLooksLikeALink();
     void accessibleNames();
 
-    void startUp_data();
-    void startUp();
-    void createErrorIsReported();
     void eachAmountEditConvertsIntoItsPartner_data();
     void eachAmountEditConvertsIntoItsPartner();
     void unreadableAmountIsReported();
     void mathErrorIsReportedAndPartnerConvertsBack();
-    void typingARatioEmptiesTheAmounts();
     void clickingMetricSwitchesThePairs();
     void linkClickOpensTheSite();
     void closeRunsFormClose();
@@ -135,32 +132,47 @@ void FormTest::controlsCarryTheirNames()
     QCOMPARE(form.leOilML->parentWidget(), form.gbOil);
 }
 
+namespace {
+
+std::optional<brenvix::Control> ControlNamed(const QString& name)
+{
+    for (const brenvix::ControlLayout& row : brenvix::kLayout) {
+        if (name.toStdString() == brenvix::ControlName(row.control))
+            return row.control;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void FormTest::layout_data()
 {
-    // Fixed places at 96 dpi (text height 13) and at 144 dpi (text height 19,
-    // the scaled run), measured with DejaVu Sans; an edit's label beside it.
-    // The sizes of stxCopyright and stxLink hold for the default captions
-    // only, since both are build settings.
+    // At 96 dpi (text height 13) each control stands where the shared layout
+    // puts it, a static text sized to its caption in DejaVu Sans (at96 gives
+    // those); at 144 dpi (text height 19, the scaled run) everything as
+    // measured. An edit's label beside it. The sizes of stxCopyright and
+    // stxLink hold for the default captions only, since both are build
+    // settings.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("at96");
     QTest::addColumn<QRect>("label96");
     QTest::addColumn<QRect>("at144");
     QTest::addColumn<QRect>("label144");
     const QRect none;
-    QTest::newRow("rgMeasure") << "rgMeasure" << QRect(3, 2, 97, 63) << none << QRect(4, 3, 142, 92) << none;
-    QTest::newRow("pRatio") << "pRatio" << QRect(3, 70, 97, 29) << none << QRect(4, 102, 142, 42) << none;
+    QTest::newRow("rgMeasure") << "rgMeasure" << none << none << QRect(4, 3, 142, 92) << none;
+    QTest::newRow("pRatio") << "pRatio" << none << none << QRect(4, 102, 142, 42) << none;
     QTest::newRow("stRatio") << "stRatio" << QRect(5, 7, 36, 17) << none << QRect(7, 10, 51, 23) << none;
-    QTest::newRow("leRatio") << "leRatio" << QRect(48, 4, 29, 21) << QRect(80, 7, 13, 15) << QRect(70, 6, 42, 31)
+    QTest::newRow("leRatio") << "leRatio" << none << QRect(80, 7, 13, 15) << QRect(70, 6, 42, 31)
                              << QRect(115, 9, 19, 24);
-    QTest::newRow("gbFuel") << "gbFuel" << QRect(105, 2, 149, 46) << none << QRect(153, 3, 218, 67) << none;
-    QTest::newRow("leFuelLit") << "leFuelLit" << QRect(6, 18, 90, 21) << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
+    QTest::newRow("gbFuel") << "gbFuel" << none << none << QRect(153, 3, 218, 67) << none;
+    QTest::newRow("leFuelLit") << "leFuelLit" << none << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
                                << QRect(144, 32, 55, 19);
-    QTest::newRow("leFuelGal") << "leFuelGal" << QRect(6, 18, 90, 21) << QRect(99, 22, 44, 13) << QRect(9, 26, 132, 31)
+    QTest::newRow("leFuelGal") << "leFuelGal" << none << QRect(99, 22, 44, 13) << QRect(9, 26, 132, 31)
                                << QRect(144, 32, 64, 19);
-    QTest::newRow("gbOil") << "gbOil" << QRect(105, 53, 149, 46) << none << QRect(153, 77, 218, 67) << none;
-    QTest::newRow("leOilOz") << "leOilOz" << QRect(6, 18, 90, 21) << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
+    QTest::newRow("gbOil") << "gbOil" << none << none << QRect(153, 77, 218, 67) << none;
+    QTest::newRow("leOilOz") << "leOilOz" << none << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
                              << QRect(144, 32, 56, 19);
-    QTest::newRow("leOilML") << "leOilML" << QRect(6, 18, 90, 21) << QRect(99, 22, 40, 13) << QRect(9, 26, 132, 31)
+    QTest::newRow("leOilML") << "leOilML" << none << QRect(99, 22, 40, 13) << QRect(9, 26, 132, 31)
                              << QRect(144, 32, 58, 19);
     QTest::newRow("stxCopyright") << "stxCopyright" << QRect(84, 106, 86, 17) << none << QRect(123, 155, 124, 23)
                                   << none;
@@ -187,7 +199,11 @@ void FormTest::layout()
 
     auto* control = m_form->findChild<QWidget*>(name);
     QVERIFY(control);
-    QRect expected = at96Dpi ? at96 : at144;
+    QRect expected = at144;
+    if (at96Dpi) {
+        const brenvix::Place place = brenvix::LayoutOf(*ControlNamed(name)).place;
+        expected = at96.isNull() ? QRect(place.left, place.top, place.width, place.height) : at96;
+    }
     const bool customCaption =
         (control == m_form->stxCopyright && m_form->stxCopyright->Caption() != "© The makers,") ||
         (control == m_form->stxLink && m_form->stxLink->Caption() != "Web site");
@@ -203,30 +219,14 @@ void FormTest::layout()
     }
 }
 
-void FormTest::captionsAndFonts()
+void FormTest::fonts()
 {
     TForm1& form = *m_form;
-    QCOMPARE(form.rgMeasure->title(), " Measurements ");
-    QCOMPARE(form.rgMeasure->Item(0)->text(), "US Standard");
-    QCOMPARE(form.rgMeasure->Item(1)->text(), "Metric");
-    QCOMPARE(form.gbFuel->title(), " Fuel Amount ");
-    QCOMPARE(form.gbOil->title(), " Oil Amount ");
-    QCOMPARE(form.stRatio->Caption(), "RATIO");
-    QVERIFY(form.stRatio->alignment() & Qt::AlignHCenter);
-    QCOMPARE(form.leRatio->EditLabel()->text(), ":1");
-    QCOMPARE(form.leFuelGal->EditLabel()->text(), "US GAL.");
-    QCOMPARE(form.leFuelLit->EditLabel()->text(), "LITERS");
-    QCOMPARE(form.leOilOz->EditLabel()->text(), "US OZ.");
-    QCOMPARE(form.leOilML->EditLabel()->text(), "mL / cc");
-    QCOMPARE(form.stxProduct->Caption(), "Brenvix");
-    QCOMPARE(form.stxCopyright->Caption(), brenvix::CreditLine());
-    QCOMPARE(form.stxLink->Caption(), brenvix::SiteName());
-
     QCOMPARE(QFontInfo(form.font()).family(), "DejaVu Sans");
     QCOMPARE(form.font().pointSize(), 8);
     QCOMPARE(form.leFuelGal->font(), form.font());
     QCOMPARE(form.leRatio->EditLabel()->font().pointSize(), 10);
-    QCOMPARE(QFontMetrics(form.font()).height() / 13.0, form.LayoutScale());
+    QVERIFY(form.stRatio->alignment() & Qt::AlignHCenter);
 }
 
 void FormTest::windowIsFixedWithCloseButtonOnly()
@@ -263,55 +263,20 @@ void FormTest::accessibleNames()
     QCOMPARE(form.leRatio->accessibleName(), "RATIO");
 }
 
-void FormTest::startUp_data()
+void FormTest::startUpFillsTheWindow()
 {
-    QTest::addColumn<QString>("settings"); // the settings file, none when empty
-    QTest::addColumn<QString>("ratioText");
-    QTest::addColumn<int>("index");
-    QTest::newRow("first start") << ""
-                                 << "32" << 0;
-    QTest::newRow("metric") << QString::fromStdString(SettingsText(1, 40)) << "40" << 1;
-    QTest::newRow("measure above range") << QString::fromStdString(SettingsText(5, 40)) << "40" << 1;
-    QTest::newRow("measure -1") << QString::fromStdString(SettingsText(-1, 40)) << "40" << 1;
-    QTest::newRow("measure far below") << QString::fromStdString(SettingsText(-7, 40)) << "40" << 1;
-    QTest::newRow("four-digit ratio shown whole") << QString::fromStdString(SettingsText(0, 1000)) << "1000" << 0;
-    QTest::newRow("negative ratio") << QString::fromStdString(SettingsText(0, -50)) << "-50" << 0;
-}
-
-void FormTest::startUp()
-{
-    QFETCH(QString, settings);
-    QFETCH(QString, ratioText);
-    QFETCH(int, index);
-    StartFromSettings(*m_form, m_settingsDir, settings.toStdString());
+    // What the form's start-up sets, as the widgets show it.
+    StartFromSettings(*m_form, m_settingsDir, SettingsText(1, 1000));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     TForm1& form = *m_form;
     QCOMPARE(form.Caption(), "Brenvix");
-    QCOMPARE(form.leRatio->text(), ratioText);
-    QCOMPARE(form.rgMeasure->ItemIndex(), index);
-    QCOMPARE(form.leFuelGal->isVisibleTo(&form), index == 0);
-    QCOMPARE(form.leOilOz->isVisibleTo(&form), index == 0);
-    QCOMPARE(form.leFuelLit->isVisibleTo(&form), index == 1);
-    QCOMPARE(form.leOilML->isVisibleTo(&form), index == 1);
-    QCOMPARE(form.leFuelGal->EditLabel()->isVisible(), index == 0);
-    QCOMPARE(form.leOilML->EditLabel()->isVisible(), index == 1);
-    for (TLabeledEdit* edit : {form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML})
-        QCOMPARE(edit->text(), "");
+    QCOMPARE(form.leRatio->text(), "1000"); // longer than a user may type
+    QVERIFY(form.rgMeasure->Item(1)->isChecked() && !form.rgMeasure->Item(0)->isChecked());
+    QVERIFY(!form.leFuelGal->isVisibleTo(&form) && !form.leOilOz->isVisibleTo(&form));
+    QVERIFY(form.leFuelLit->isVisibleTo(&form) && form.leOilML->isVisibleTo(&form));
+    QVERIFY(!form.leFuelGal->EditLabel()->isVisible() && form.leOilML->EditLabel()->isVisible());
     QVERIFY(m_reported.empty());
-}
-
-void FormTest::createErrorIsReported()
-{
-    m_form->SetLifecycleHandlers(
-        [](TForm1& form) {
-            form.leRatio->SetText("32");
-            throw std::runtime_error("creation failed");
-        },
-        nullptr);
-    m_form->RunCreate();
-    QCOMPARE(m_reported, (Log{"creation failed"}));
-    QCOMPARE(m_form->leRatio->text(), "32"); // what it did before stays done
 }
 
 void FormTest::eachAmountEditConvertsIntoItsPartner_data()
@@ -379,19 +344,6 @@ void FormTest::mathErrorIsReportedAndPartnerConvertsBack()
     QCOMPARE(m_reported.size(), 1u);
 }
 
-void FormTest::typingARatioEmptiesTheAmounts()
-{
-    Start(50, 0);
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
-    m_form->leRatio->selectAll();
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("4"));
-    QCOMPARE(m_form->leFuelGal->text(), "");
-    QCOMPARE(m_form->leOilOz->text(), "");
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("000"));
-    QCOMPARE(m_form->leRatio->text(), "400");
-    QCOMPARE(m_form->Calculator().CurrentRatio, 50); // committed only on leaving the field
-}
-
 void FormTest::clickingMetricSwitchesThePairs()
 {
     Start(50, 0);
@@ -410,7 +362,7 @@ void FormTest::linkClickOpensTheSite()
 {
     Start(50, 0);
     QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
-    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(brenvix::SiteAddress())}));
+    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
     QTest::mouseClick(m_form->stxCopyright, Qt::LeftButton);
     QTest::mouseClick(m_form->stxProduct, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 1u);
@@ -419,30 +371,34 @@ void FormTest::linkClickOpensTheSite()
 
 void FormTest::closeRunsFormClose()
 {
-    std::vector<TCloseAction> seen;
-    m_form->SetLifecycleHandlers(nullptr, [&](TForm1&, TCloseAction& action) { seen.push_back(action); });
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Every way of closing reaches the form's close; a closed window has
+    // saved the settings once.
+    Start(40, 1);
+    const QString path = m_settingsDir.filePath(QStringLiteral("brenvix.INI"));
+    QFile::remove(path);
     QVERIFY(m_form->close());
-    QCOMPARE(seen, std::vector<TCloseAction>{TCloseAction::caHide});
     QVERIFY(!m_form->isVisible());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), SettingsText(1, 40));
 }
 
 void FormTest::failedCloseKeepsTheWindowOpen()
 {
-    Start(50, 0);
-    int attempts = 0;
-    m_form->SetLifecycleHandlers(nullptr, [&](TForm1&, TCloseAction&) {
-        if (++attempts == 1)
-            throw std::runtime_error("Unable to write to /x/brenvix.INI");
-    });
+    // A folder that does not exist: the close cannot write.
+    const QString missing = m_settingsDir.filePath(QStringLiteral("missing/brenvix.INI"));
+    m_form->SetSettingsOpener([missing] { return std::make_unique<brenvix::TIniFile>(missing.toStdString()); });
+    m_form->RunCreate();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
     QVERIFY(!m_form->close());
-    QCOMPARE(m_reported, (Log{"Unable to write to /x/brenvix.INI"}));
+    QCOMPARE(m_reported, (Log{"Unable to write to " + missing.toStdString()}));
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->leOilOz->text(), "5.12");
-    QVERIFY(m_form->close()); // the next close runs the whole handler again
-    QCOMPARE(attempts, 2);
+    QCOMPARE(m_form->leOilOz->text(), "8");
+    QDir(m_settingsDir.path()).mkdir(QStringLiteral("missing"));
+    QVERIFY(m_form->close()); // the next close writes both values again
+    QVERIFY(QFile::exists(missing));
 }
 
 QTEST_MAIN(FormTest)

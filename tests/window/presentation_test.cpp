@@ -57,6 +57,7 @@ private:
 void PresentationTest::init()
 {
     m_watchdog = std::make_unique<ModalWatchdog>();
+    ShowErrorBoxes(); // an unexpected error shows a box, which the watchdog fails
     m_form = std::make_unique<TForm1>();
 }
 
@@ -66,6 +67,7 @@ void PresentationTest::cleanup()
     IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
+    StopCapturing();
 }
 
 void PresentationTest::Start(std::int32_t ratio, std::int32_t measure)
@@ -193,7 +195,6 @@ void PresentationTest::errorBoxShowsTheMessageAsPlainText()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, message);
-    brenvix::SetErrorReporter(nullptr); // the program's own box
     Start(50, 0);
     QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
     QString heard;

@@ -4,7 +4,10 @@
 // started from one the way the program starts, and the error reports and web
 // addresses caught instead of shown or opened.
 
-#include "app/lifecycle.h"
+#include "form/boundary.h"
+#include "form/lifecycle.h"
+#include "form/site.h"
+#include "settings/tinifile.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tform1.h"
@@ -17,8 +20,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The address the link opens: the build's own setting.
+inline QString SiteAddress()
+{
+    return QString::fromUtf8(brenvix::kSiteAddress.data(), static_cast<qsizetype>(brenvix::kSiteAddress.size()));
+}
 
 // The settings file that holds `measure` and `ratio`, in the order and form
 // in which FormClose writes a new file.
@@ -34,16 +44,15 @@ inline void WriteSettingsFile(const std::string& path, const std::string& conten
 }
 
 // Writes `settings` to a file in `dir` (no file at all when it is empty, as
-// at a first start) and runs the program's own FormCreate on that file
-// through the window's create handler. The store that FormCreate opens stays
-// in IniFile until the test resets it.
+// at a first start) and runs the program's own creation hook on that file.
+// The store that FormCreate opens stays in IniFile until the test resets it.
 inline void StartFromSettings(TForm1& form, const QTemporaryDir& dir, const std::string& settings)
 {
     const std::string path = dir.filePath(QStringLiteral("brenvix.INI")).toStdString();
     std::remove(path.c_str());
     if (!settings.empty())
         WriteSettingsFile(path, settings);
-    form.SetLifecycleHandlers([path](TForm1& f) { brenvix::FormCreateFrom(f, path); }, nullptr);
+    form.SetSettingsOpener([path] { return std::make_unique<brenvix::TIniFile>(path); });
     form.RunCreate();
 }
 
@@ -55,9 +64,15 @@ inline void CaptureReportsAndOpens(std::vector<std::string>& reported, std::vect
 {
     reported.clear();
     opened.clear();
-    brenvix::SetErrorReporter([&reported](const std::exception& e) { reported.emplace_back(e.what()); });
+    brenvix::SetErrorReporter([&reported](const std::exception& e, const std::string&) {
+        reported.emplace_back(e.what());
+        return false;
+    });
     brenvix::SetWebOpener([&opened](const QUrl& url) { opened.push_back(url); });
 }
+
+// The program's own error box, as the program sets it.
+inline void ShowErrorBoxes() { brenvix::SetErrorReporter(brenvix::ShowErrorBox); }
 
 inline void StopCapturing()
 {

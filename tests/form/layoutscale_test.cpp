@@ -2,7 +2,7 @@
 // height, never below the 13 pixels the layout was drawn for, then as far as
 // the window's captions need.
 
-#include "app/layoutscale.h"
+#include "form/layout.h"
 
 #include <gtest/gtest.h>
 

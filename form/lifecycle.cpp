@@ -1,0 +1,43 @@
+#include "form/lifecycle.h"
+
+std::unique_ptr<brenvix::SettingsStore> IniFile;
+
+namespace brenvix {
+namespace {
+
+constexpr const char* kSection = "Defaults";
+constexpr const char* kRatioKey = "Ratio";
+constexpr const char* kMeasureKey = "Measure";
+
+} // namespace
+
+void FormCreate(Form& form)
+{
+    IniFile = form.OpenSettings();
+
+    const std::string product = form.ProductCaption();
+    form.SetCaption(product);
+    form.SetApplicationTitle(product);
+
+    const std::int32_t ratio = IniFile->ReadInt(kSection, kRatioKey, kStoredRatioDefault);
+    const std::int32_t measure = IniFile->ReadInt(kSection, kMeasureKey, kStoredMeasureDefault);
+    form.Calculator().StartUp(ratio, measure);
+}
+
+void FormClose(Form& form, TCloseAction& /*action*/)
+{
+    if (!IniFile)
+        return; // the settings were saved by an earlier close
+    IniFile->WriteInt(kSection, kMeasureKey, form.MeasureIndex());
+    IniFile->WriteInt(kSection, kRatioKey, form.Calculator().CurrentRatio);
+    IniFile->Release();
+    IniFile.reset();
+}
+
+void ReopenSettingsStore(Form& form)
+{
+    if (!IniFile)
+        IniFile = form.OpenSettings();
+}
+
+} // namespace brenvix

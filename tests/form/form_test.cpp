@@ -1,0 +1,193 @@
+// The form that every face shares, over in-memory fields: the error
+// boundary, the binding of each control's events to its handler, and the
+// enter and exit notifications as the focus moves.
+
+#include "tests/form/memoryform.h"
+
+#include "calculator/errors.h"
+#include "form/boundary.h"
+#include "form/site.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brenvix {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Every report is recorded as its message, with " [alternative]" when the
+// box offered one; `choose` answers the box.
+class Reports {
+public:
+    Reports()
+    {
+        SetErrorReporter([this](const std::exception& error, const std::string& alternative) {
+            log.push_back(alternative.empty() ? error.what() : std::string(error.what()) + " [" + alternative + "]");
+            return choose;
+        });
+    }
+    ~Reports() { SetErrorReporter(nullptr); }
+    Reports(const Reports&) = delete;
+    Reports& operator=(const Reports&) = delete;
+
+    Log log;
+    bool choose = false;
+};
+
+TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
+{
+    Reports reports;
+    EXPECT_FALSE(RunInBoundary([] { throw EConvertError("'x' is not a valid floating point value"); }));
+    EXPECT_FALSE(RunInBoundary([] { throw EZeroDivide(); }));
+    EXPECT_FALSE(RunInBoundary([] { throw 42; }));
+    EXPECT_TRUE(RunInBoundary([] {}));
+    EXPECT_TRUE(RunInBoundary(nullptr));
+    EXPECT_EQ((Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error"}),
+              reports.log);
+
+    // A report that fails itself is ignored: the program goes on.
+    SetErrorReporter([](const std::exception&, const std::string&) -> bool { throw std::runtime_error("no box"); });
+    EXPECT_FALSE(RunInBoundary([] { throw EOverflow(); }));
+}
+
+TEST(Boundary, OffersTheAlternativeOnlyForTheErrorsItIsMeantFor)
+{
+    Reports reports;
+    const auto forOverflow = [](const std::exception& error) {
+        return dynamic_cast<const EOverflow*>(&error) != nullptr ? std::string("Go on") : std::string();
+    };
+    EXPECT_EQ(Outcome::Returned, RunInBoundary([] {}, forOverflow));
+    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, forOverflow));
+    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EOverflow(); }, forOverflow));
+    reports.choose = true;
+    EXPECT_EQ(Outcome::AlternativeChosen, RunInBoundary([] { throw EOverflow(); }, forOverflow));
+    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, forOverflow)) << "no alternative offered";
+    EXPECT_EQ((Log{"Floating point division by zero", "Floating point overflow [Go on]",
+                   "Floating point overflow [Go on]", "Floating point division by zero"}),
+              reports.log);
+}
+
+class FormEvents : public ::testing::Test {
+protected:
+    FormEvents()
+    {
+        form.Calculator().StartUp(50, 0);
+        form.shown.clear();
+    }
+
+    Reports reports;
+    MemoryForm form;
+};
+
+// Each event of each control reaches its own handler: a change converts into
+// the partner, an enter empties the pair, the ratio's exit commits it, the
+// selector's click switches the pairs and the link's click opens the site.
+TEST_F(FormEvents, EachControlsEventsRunTheirHandlers)
+{
+    struct Change {
+        int measure;
+        MemoryTextField& typedInto;
+        const char* typed;
+        MemoryTextField& partner;
+        const char* result;
+    };
+    const Change changes[] = {
+        {0, form.leFuelGal, "2", form.leOilOz, "5.12"},
+        {0, form.leOilOz, "2.56", form.leFuelGal, "1"},
+        {1, form.leFuelLit, "5", form.leOilML, "100"},
+        {1, form.leOilML, "125", form.leFuelLit, "6.25"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.typed);
+        form.rgMeasure.UserSelected(change.measure);
+        change.typedInto.UserReplace(change.typed);
+        EXPECT_EQ(change.result, change.partner.Text());
+    }
+
+    struct Enter {
+        Control control;
+        MemoryTextField& field;
+        MemoryTextField& partner;
+    };
+    const Enter enters[] = {
+        {Control::leFuelLit, form.leFuelLit, form.leOilML},
+        {Control::leOilML, form.leOilML, form.leFuelLit},
+    };
+    for (const Enter& enter : enters) {
+        enter.field.UserReplace("7");
+        form.FocusArrived(Control::leRatio);
+        form.FocusArrived(enter.control);
+        EXPECT_EQ("", enter.field.Text());
+        EXPECT_EQ("", enter.partner.Text());
+    }
+    form.rgMeasure.UserSelected(0);
+    for (const Enter& enter : {Enter{Control::leFuelGal, form.leFuelGal, form.leOilOz},
+                               Enter{Control::leOilOz, form.leOilOz, form.leFuelGal}}) {
+        enter.field.UserReplace("7");
+        form.FocusArrived(Control::leRatio);
+        form.FocusArrived(enter.control);
+        EXPECT_EQ("", enter.field.Text());
+        EXPECT_EQ("", enter.partner.Text());
+    }
+
+    form.FocusArrived(Control::leRatio);
+    form.leRatio.UserReplace("40");
+    EXPECT_EQ("", form.leOilOz.Text()) << "a change of the ratio's text empties the amounts";
+    EXPECT_EQ(50, form.Calculator().CurrentRatio) << "committed only when the field is left";
+    form.FocusArrived(Control::rgMeasure);
+    EXPECT_EQ(40, form.Calculator().CurrentRatio);
+
+    form.rgMeasure.UserSelected(1);
+    EXPECT_TRUE(form.leFuelLit.Visible() && !form.leFuelGal.Visible());
+
+    form.LinkClicked();
+    EXPECT_EQ((Log{std::string(kSiteAddress)}), form.opened);
+    EXPECT_TRUE(reports.log.empty());
+}
+
+TEST_F(FormEvents, ExitRunsBeforeEnterAndOnlyWhenTheFocusReallyMoves)
+{
+    form.FocusArrived(Control::leRatio);
+    form.leRatio.UserReplace("abc");
+    form.leFuelGal.UserReplace("2");
+    form.shown.clear();
+
+    // The focus coming back to the field (the window activated again, a box
+    // closed) runs nothing: no commit, no beep.
+    form.FocusArrived(Control::leRatio);
+    EXPECT_EQ(0, form.beeps);
+    EXPECT_TRUE(form.shown.empty());
+
+    // To the oil field: the rejected ratio is put back (its change empties
+    // the amounts) before the oil field's enter, which finds them empty.
+    form.FocusArrived(Control::leOilOz);
+    EXPECT_EQ(1, form.beeps);
+    EXPECT_EQ((Log{"leRatio=50", "leFuelGal=", "leOilOz="}), form.shown);
+
+    // Between the unit items nothing runs; into the selector the oil field's
+    // exit runs, which does nothing.
+    form.leOilOz.UserReplace("1");
+    form.shown.clear();
+    form.FocusArrived(Control::rgMeasure);
+    form.FocusArrived(Control::rgMeasure);
+    EXPECT_TRUE(form.shown.empty());
+    EXPECT_EQ("1", form.leOilOz.Text());
+    EXPECT_EQ(1, form.beeps);
+}
+
+TEST_F(FormEvents, AnErrorInAnEventIsReportedAndTheFieldsKeepTheirTexts)
+{
+    form.leFuelGal.UserReplace("2");
+    // As a face does with every user change: inside the boundary.
+    EXPECT_FALSE(RunInBoundary([this] { form.leFuelGal.UserType("x"); }));
+    EXPECT_EQ((Log{"'2x' is not a valid floating point value"}), reports.log);
+    EXPECT_EQ("2x", form.leFuelGal.Text());
+    EXPECT_EQ("5.12", form.leOilOz.Text());
+}
+
+} // namespace
+} // namespace brenvix
