@@ -54,8 +54,7 @@ Outcome RunInBoundary(const std::function<void()>& handler,
         } catch (...) {
             alternative.clear(); // no second button then; the error is still reported
         }
-        return ReportError(error, alternative) && !alternative.empty() ? Outcome::AlternativeChosen
-                                                                       : Outcome::Reported;
+        return ReportError(error, alternative) && !alternative.empty() ? Outcome::AlternativeChosen : Outcome::Reported;
     } catch (...) {
         try {
             ReportError(Exception("Unknown error"));

@@ -61,7 +61,7 @@ void Form::BindControls(const MixFields& fields)
 {
     m_calculator = std::make_unique<MixCalculator>(fields, [this] { Beep(); });
     const std::pair<TextField*, Control> edits[] = {
-        {&fields.leRatio, leRatio}, {&fields.leFuelGal, leFuelGal}, {&fields.leOilOz, leOilOz},
+        {&fields.leRatio, leRatio},     {&fields.leFuelGal, leFuelGal}, {&fields.leOilOz, leOilOz},
         {&fields.leFuelLit, leFuelLit}, {&fields.leOilML, leOilML},
     };
     for (const auto& [field, control] : edits)

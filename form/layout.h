@@ -157,14 +157,24 @@ int LayoutTextHeight(int fontTextHeight, FitsAt fitsAt)
 
 // A length of the 96-dpi layout on a screen where the window font's text
 // height is `textHeight`: scaled by textHeight / 13, rounded to the nearest
-// pixel. The identity at 13.
+// pixel. A font with a smaller text height (a face substituted for the one
+// the layout was drawn for) never shrinks the layout below its 96-dpi size:
+// its captions would be cut and its edits fall below what the toolkit can
+// show.
 //   ScaledLength(258, 13) = 258, ScaledLength(258, 19) = 377,
-//   ScaledLength(21, 20) = 32
+//   ScaledLength(21, 20) = 32, ScaledLength(258, 12) = 258
 constexpr int ScaledLength(int pixels, int textHeight)
 {
-    if (textHeight == kDesignTextHeight)
+    if (textHeight <= kDesignTextHeight)
         return pixels;
     return (pixels * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
+}
+
+// The factor ScaledLength multiplies by: 1 at 96 dpi and for every font
+// whose text height is 13 or less.
+constexpr double LayoutScale(int textHeight)
+{
+    return textHeight <= kDesignTextHeight ? 1.0 : textHeight / static_cast<double>(kDesignTextHeight);
 }
 
 constexpr Place ScaledPlace(Place place, int textHeight)

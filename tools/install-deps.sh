@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Brenvix needs.
 #   bash tools/install-deps.sh run    building and running the window only
+#   bash tools/install-deps.sh web    building and serving the web page only
 #   bash tools/install-deps.sh test   that, and every tool the tests, fuzzers,
 #                                     benchmarks and other targets use (the default)
 # Uses apt-get as root, sudo otherwise; installs nothing that is already there.
@@ -8,20 +9,27 @@ set -euo pipefail
 
 set_name=${1:-test}
 case "$set_name" in
-run | test) ;;
+run | web | test) ;;
 *)
-    echo "usage: bash tools/install-deps.sh [run|test]" >&2
+    echo "usage: bash tools/install-deps.sh [run|web|test]" >&2
     exit 2
     ;;
 esac
 
-packages=(
+packages=()
+if [ "$set_name" = web ]; then
+    # The page's build (emscripten, with acorn for its optimiser, driven by
+    # CMake and Ninja) and Node for the local server.
+    packages+=(cmake ninja-build emscripten node-acorn nodejs)
+else
+    packages+=(
     # the build
     g++ cmake ninja-build pkg-config
     # the window, and the font its layout is drawn for; fontconfig's headers,
     # as the program starts loading Qt's font configuration itself
     qt6-base-dev libgl-dev fonts-dejavu-core libfontconfig-dev
-)
+    )
+fi
 if [ "$set_name" = test ]; then
     packages+=(
         # the formatting check of the sources

@@ -23,8 +23,11 @@ out="$root/build/web"
 # node modules (acorn) even when the Node in use comes from elsewhere.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# Serving needs the build's tools alone; testing and measuring also the
+# browser and playwright-core.
 install_deps() {
-    bash tools/install-deps.sh
+    bash tools/install-deps.sh "$1"
+    [ "$1" = web ] && return
     # playwright-core only, at the locked version; it drives Debian's
     # chromium and never downloads a browser.
     if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
@@ -33,7 +36,6 @@ install_deps() {
 }
 
 build() {
-    install_deps
     emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBRENVIX_BUILD_TESTS=OFF -DBRENVIX_BUILD_WINDOW=OFF \
         -DBRENVIX_WEB_OUTPUT="$out" "$@" >/dev/null
@@ -46,24 +48,29 @@ command=${1:-build}
 [ $# -gt 0 ] && shift
 case "$command" in
 build)
+    install_deps web
     build "$@"
     ;;
 serve)
     port=${1:-8080}
+    install_deps web
     build
     exec node tools/webserve.mjs "$out/site" "$port"
     ;;
 test)
+    install_deps test
     build
     node --test tests/web/
     ;;
 figures)
+    install_deps test
     build
     cmake --preset bench >/dev/null
     cmake --build --preset bench --target keystroke_loop
     node bench/web_figures.mjs "$@"
     ;;
 screenshots)
+    install_deps test
     build
     node tools/web-screenshots.mjs
     ;;

@@ -1,25 +1,27 @@
-// The web page's calculator: the five fields and the unit selector over the
-// page's elements, bound to one MixCalculator as the window binds its
-// controls, and the entry points that the page's script calls for each event.
-//
-// Every entry point is one event's dispatch: an error that escapes a handler
-// is caught here and handed to the page's error dialog, worded as the
-// window's error box words it; then the page goes on running.
+// The web page's form: the five fields and the unit selector over the page's
+// elements, the shared form (form/form.h) over them, the settings in the
+// browser's storage, and the entry points that the page's script calls for
+// each event. The script only reports what the user did; the form decides.
 
 #include "calculator/errors.h"
-#include "calculator/mixcalculator.h"
 #include "calculator/ratiotext.h"
+#include "form/boundary.h"
+#include "form/form.h"
+#include "settings/settingsstore.h"
 #include "web/domfields.h"
 
 #include <emscripten.h>
 
 #include <array>
-#include <exception>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
+using brenvix::Control;
 using brenvix::web::DomTextField;
 using brenvix::web::DomUnitSelector;
 using brenvix::web::FieldId;
@@ -28,167 +30,212 @@ using brenvix::web::FieldId;
 EM_JS(void, brenvix_page_report_error, (const char* message, int length), {
     Module['brenvixReportError'](UTF8ToString(message, length));
 });
+EM_JS(void, brenvix_page_storage_failed, (), {
+    Module['brenvixStorageFailed']();
+});
 EM_JS(void, brenvix_page_beep, (), {
     Module['brenvixBeep']();
 });
+EM_JS(void, brenvix_page_set_text, (const char* id, const char* text, int length), {
+    document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text, length);
+});
+EM_JS(void, brenvix_page_set_title, (const char* text, int length), {
+    document.title = UTF8ToString(text, length);
+});
+EM_JS(char*, brenvix_page_text_of, (const char* id), {
+    var text = document.getElementById(UTF8ToString(id)).textContent;
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = _malloc(size);
+    if (pointer)
+        stringToUTF8(text, pointer, size);
+    return pointer;
+});
+EM_JS(void, brenvix_page_open, (const char* address, int length), {
+    window.open(UTF8ToString(address, length), '_blank', 'noopener,noreferrer');
+});
+// The browser's storage: null when nothing is stored or it cannot be read.
+EM_JS(char*, brenvix_storage_read, (const char* key), {
+    var text = null;
+    try {
+        text = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        Module['brenvixStorageFailed']();
+    }
+    if (text === null)
+        return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = _malloc(size);
+    if (pointer)
+        stringToUTF8(text, pointer, size);
+    return pointer;
+});
+EM_JS(int, brenvix_storage_write, (const char* key, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
-struct Page {
-    std::array<DomTextField, brenvix::web::kFieldCount> fields{
-        DomTextField(FieldId::leRatio),   DomTextField(FieldId::leFuelGal), DomTextField(FieldId::leOilOz),
-        DomTextField(FieldId::leFuelLit), DomTextField(FieldId::leOilML),
-    };
-    DomUnitSelector rgMeasure;
-    brenvix::MixCalculator calculator{
-        brenvix::MixFields{
+std::string TakeText(char* pointer)
+{
+    if (pointer == nullptr)
+        return {};
+    std::string text(pointer);
+    std::free(pointer);
+    return text;
+}
+
+// The two settings in the browser's storage, under their keys alone ("Ratio",
+// "Measure"): a page has no other section.
+class BrowserStorage : public brenvix::SettingsStore {
+public:
+    std::int32_t ReadInt(std::string_view /*section*/, std::string_view key,
+                         std::int32_t defaultValue) const noexcept override
+    {
+        char* stored = brenvix_storage_read(std::string(key).c_str());
+        if (stored == nullptr)
+            return defaultValue;
+        return brenvix::ParseRatio(TakeText(stored)).value_or(defaultValue);
+    }
+
+    void WriteInt(std::string_view /*section*/, std::string_view key, std::int32_t value) override
+    {
+        if (brenvix_storage_write(std::string(key).c_str(), brenvix::FormatRatio(value).c_str()) == 0)
+            throw brenvix::EIniFileException("the browser's storage",
+                                             std::make_error_code(std::errc::permission_denied));
+    }
+
+    void Release() noexcept override {}
+};
+
+class PageForm : public brenvix::Form {
+public:
+    PageForm()
+    {
+        BindControls(brenvix::MixFields{
             .leRatio = Field(FieldId::leRatio),
             .leFuelGal = Field(FieldId::leFuelGal),
             .leOilOz = Field(FieldId::leOilOz),
             .leFuelLit = Field(FieldId::leFuelLit),
             .leOilML = Field(FieldId::leOilML),
             .rgMeasure = rgMeasure,
-        },
-        [] { brenvix_page_beep(); },
-    };
-
-    Page()
-    {
-        using C = brenvix::MixCalculator;
-        Bind(FieldId::leRatio, &C::leRatioChange);
-        Bind(FieldId::leFuelGal, &C::leFuelGalChange);
-        Bind(FieldId::leOilOz, &C::leOilOzChange);
-        Bind(FieldId::leFuelLit, &C::leFuelLitChange);
-        Bind(FieldId::leOilML, &C::leOilMLChange);
-        rgMeasure.OnClick = [this] { calculator.rgMeasureClick(); };
+        });
     }
+    ~PageForm() override { UnbindControls(); }
 
     DomTextField& Field(FieldId id) { return fields[static_cast<std::size_t>(id)]; }
 
-    void Bind(FieldId id, void (brenvix::MixCalculator::*handler)())
+    std::string ProductCaption() const override { return TakeText(brenvix_page_text_of("stxProduct")); }
+
+    void SetCaption(const std::string& caption) override
     {
-        Field(id).OnChange = [this, handler] { (calculator.*handler)(); };
+        brenvix_page_set_title(caption.data(), static_cast<int>(caption.size()));
+        brenvix_page_set_text("caption", caption.data(), static_cast<int>(caption.size()));
     }
 
-    void Enter(FieldId id)
+    std::array<DomTextField, brenvix::web::kFieldCount> fields{
+        DomTextField(FieldId::leRatio),   DomTextField(FieldId::leFuelGal), DomTextField(FieldId::leOilOz),
+        DomTextField(FieldId::leFuelLit), DomTextField(FieldId::leOilML),
+    };
+    DomUnitSelector rgMeasure;
+
+protected:
+    std::unique_ptr<brenvix::SettingsStore> OpenSettingsStore() override { return std::make_unique<BrowserStorage>(); }
+
+    // The error box's caption.
+    void ShowApplicationTitle(const std::string& title) override
     {
-        switch (id) {
-        case FieldId::leRatio:
-            calculator.leRatioEnter();
-            break;
-        case FieldId::leFuelGal:
-            calculator.leFuelGalEnter();
-            break;
-        case FieldId::leOilOz:
-            calculator.leOilOzEnter();
-            break;
-        case FieldId::leFuelLit:
-            calculator.leFuelLitEnter();
-            break;
-        case FieldId::leOilML:
-            calculator.leOilMLEnter();
-            break;
-        }
+        brenvix_page_set_text("errorCaption", title.data(), static_cast<int>(title.size()));
     }
 
-    void Exit(FieldId id)
+    void Beep() override { brenvix_page_beep(); }
+
+    void OpenWebAddress(std::string_view address) override
     {
-        switch (id) {
-        case FieldId::leRatio:
-            calculator.leRatioExit();
-            break;
-        case FieldId::leFuelGal:
-            calculator.leFuelGalExit();
-            break;
-        case FieldId::leOilOz:
-            calculator.leOilOzExit();
-            break;
-        case FieldId::leFuelLit:
-            calculator.leFuelLitExit();
-            break;
-        case FieldId::leOilML:
-            calculator.leOilMLExit();
-            break;
-        }
+        brenvix_page_open(address.data(), static_cast<int>(address.size()));
     }
 };
 
-Page& ThePage()
+// An error that escaped an event goes to the page's error dialog, worded as
+// the window's error box words it, once the core has returned. A close that
+// could not save cannot keep a page that is going away: the page says so the
+// next time it is shown, and goes.
+bool ReportOnThePage(const std::exception& error, const std::string& alternative)
 {
-    static Page page;
+    if (!alternative.empty()) {
+        brenvix_page_storage_failed();
+        return true;
+    }
+    const std::string text = brenvix::WithFinalPeriod(error.what());
+    brenvix_page_report_error(text.data(), static_cast<int>(text.size()));
+    return false;
+}
+
+std::unique_ptr<PageForm>& ThePage()
+{
+    static std::unique_ptr<PageForm> page;
     return page;
 }
 
-std::optional<FieldId> ToFieldId(int id)
-{
-    if (id < 0 || id >= brenvix::web::kFieldCount)
-        return std::nullopt;
-    return static_cast<FieldId>(id);
-}
+// The script's numbers for the controls that take the focus: the fields by
+// FieldId, then either unit item.
+constexpr int kUnitItems = brenvix::web::kFieldCount;
 
-// Runs one event's handler; an error that escapes it goes to the error
-// dialog. Nothing is rolled back: what the handler did before stays done.
-template <typename Handler>
-void Dispatch(Handler handler)
+std::optional<Control> ControlOf(int id)
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        const std::string text = brenvix::WithFinalPeriod(error.what());
-        brenvix_page_report_error(text.data(), static_cast<int>(text.size()));
-    }
+    constexpr Control kControls[] = {Control::leRatio,   Control::leFuelGal, Control::leOilOz,
+                                     Control::leFuelLit, Control::leOilML,   Control::rgMeasure};
+    static_assert(std::size(kControls) == kUnitItems + 1);
+    if (id < 0 || id > kUnitItems)
+        return std::nullopt;
+    return kControls[id];
 }
 
 } // namespace
 
 extern "C" {
 
-// Start-up, as the window's creation handler: the stored ratio and unit
-// system (their texts as stored, or null when nothing is stored) are read by
-// the settings file's value rules, with the same defaults.
-EMSCRIPTEN_KEEPALIVE void brenvix_start(const char* storedRatio, const char* storedMeasure)
+// Start-up: builds the form over the page's elements and runs its creation,
+// which reads the stored ratio and unit system.
+EMSCRIPTEN_KEEPALIVE void brenvix_start()
 {
-    Dispatch([&] {
-        const auto read = [](const char* text, std::int32_t fallback) {
-            return text != nullptr ? brenvix::ParseRatio(text).value_or(fallback) : fallback;
-        };
-        ThePage().calculator.StartUp(read(storedRatio, brenvix::kStoredRatioDefault),
-                                     read(storedMeasure, brenvix::kStoredMeasureDefault));
-    });
+    brenvix::SetErrorReporter(ReportOnThePage);
+    ThePage() = std::make_unique<PageForm>();
+    ThePage()->RunCreate();
 }
 
 // The decimal separator of the browser's language; anything but one
 // character is taken as ".".
 EMSCRIPTEN_KEEPALIVE void brenvix_set_separator(const char* separator)
 {
-    ThePage().calculator.SetDecimalSeparator(separator != nullptr ? separator : ".");
+    ThePage()->Calculator().SetDecimalSeparator(separator != nullptr ? separator : ".");
 }
 
 EMSCRIPTEN_KEEPALIVE void brenvix_field_edited(int id, const char* text)
 {
-    if (const auto field = ToFieldId(id))
-        Dispatch([&] { ThePage().Field(*field).UserEdited(text != nullptr ? text : ""); });
+    if (id < 0 || id >= brenvix::web::kFieldCount)
+        return;
+    DomTextField& field = ThePage()->Field(static_cast<FieldId>(id));
+    brenvix::RunInBoundary([&] { field.UserEdited(text != nullptr ? text : ""); });
 }
 
-EMSCRIPTEN_KEEPALIVE void brenvix_field_enter(int id)
+EMSCRIPTEN_KEEPALIVE void brenvix_focus_arrived(int id)
 {
-    if (const auto field = ToFieldId(id))
-        Dispatch([&] { ThePage().Enter(*field); });
-}
-
-EMSCRIPTEN_KEEPALIVE void brenvix_field_exit(int id)
-{
-    if (const auto field = ToFieldId(id))
-        Dispatch([&] { ThePage().Exit(*field); });
+    if (const auto control = ControlOf(id))
+        ThePage()->FocusArrived(*control);
 }
 
 EMSCRIPTEN_KEEPALIVE void brenvix_measure_selected(int index)
 {
-    Dispatch([&] { ThePage().rgMeasure.UserSelected(index); });
+    brenvix::RunInBoundary([&] { ThePage()->rgMeasure.UserSelected(index); });
 }
 
-// What the page stores when it is hidden: the confirmed ratio and the unit
-// system, not a ratio text still being typed.
-EMSCRIPTEN_KEEPALIVE int brenvix_current_ratio() { return ThePage().calculator.CurrentRatio; }
-EMSCRIPTEN_KEEPALIVE int brenvix_item_index() { return ThePage().rgMeasure.ItemIndex(); }
+// The page is going away or hidden: the close saves the settings. Shown
+// again, the page goes on, and its next close saves afresh.
+EMSCRIPTEN_KEEPALIVE void brenvix_close() { ThePage()->RunClose(); }
+EMSCRIPTEN_KEEPALIVE void brenvix_resume() { ThePage()->Resume(); }
 
 } // extern "C"

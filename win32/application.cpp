@@ -1,7 +1,7 @@
 #include "win32/application.h"
 
 #include "calculator/decimalseparator.h"
-#include "win32/errorreport.h"
+#include "form/boundary.h"
 #include "win32/tapplication.h"
 #include "win32/tform1.h"
 
@@ -47,7 +47,9 @@ int RunApplication(HINSTANCE instance, int showCommand)
     // read is cheap, and an announcement of another section may come with
     // it, so every announcement reads it again.
     application.OnSettingChange = [&form] { form.Calculator().SetDecimalSeparator(ReadLocaleDecimalSeparator()); };
-    SetErrorReporter([&form](const std::exception& error) { form.ReportError(error, {}); });
+    SetErrorReporter([&form](const std::exception& error, const std::string& alternative) {
+        return form.ShowErrorBox(error, alternative);
+    });
     form.RunCreate();
 
     // The task-bar entry, then the window. A request to start minimised

@@ -1,31 +1,12 @@
 #pragma once
 
-// The window's child controls by id, in their creation order, which is also
-// their z-order and the order that Tab follows. Kept clear of IDOK (1) and
-// IDCANCEL (2), which the dialog manager sends for Return and Escape.
+// The window classes, which the tests find the windows by, and the ids of
+// the window's child controls (the shared layout's, form/layout.h).
 
-enum ControlId : int {
-    idRgMeasure = 100,
-    idMeasureUS,
-    idMeasureMetric,
-    idLeRatioLabel,
-    idStRatio,
-    idLeRatio,
-    idGbFuel,
-    idLeFuelLitLabel,
-    idLeFuelLit,
-    idLeFuelGalLabel,
-    idLeFuelGal,
-    idGbOil,
-    idLeOilOzLabel,
-    idLeOilOz,
-    idLeOilMLLabel,
-    idLeOilML,
-    idStxCopyright,
-    idStxLink,
-    idStxProduct,
-};
+#include "form/layout.h"
 
-// The window classes, which the tests find the windows by.
+using brenvix::ControlId;
+using enum brenvix::ControlId;
+
 inline constexpr wchar_t kFormClassName[] = L"TForm1";
 inline constexpr wchar_t kApplicationClassName[] = L"TApplication";

@@ -2,27 +2,16 @@
 
 #include "calculator/errors.h"
 #include "calculator/widetext.h"
+#include "form/boundary.h"
 
 #include <commctrl.h>
-
-#include <utility>
 
 namespace brenvix {
 namespace {
 
-std::function<void(const std::exception&)>& ReporterStorage()
-{
-    static std::function<void(const std::exception&)> reporter;
-    return reporter;
-}
-
-std::wstring& TitleStorage()
-{
-    static std::wstring title = L"Brenvix";
-    return title;
-}
-
 std::wstring BoxText(const std::exception& error) { return ToWide(WithFinalPeriod(error.what())); }
+
+std::wstring BoxTitle() { return ToWide(ApplicationTitle()); }
 
 // A press that began a capture would otherwise keep the mouse from the box.
 void CancelMouseCapture()
@@ -38,7 +27,7 @@ constexpr int kAlternative = 100;
 void ShowErrorBox(HWND owner, const std::exception& error)
 {
     CancelMouseCapture();
-    MessageBoxW(owner, BoxText(error).c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(owner, BoxText(error).c_str(), BoxTitle().c_str(), MB_OK | MB_ICONSTOP);
 }
 
 bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstring& alternative,
@@ -46,6 +35,7 @@ bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstr
 {
     CancelMouseCapture();
     const std::wstring text = BoxText(error);
+    const std::wstring title = BoxTitle();
     // OK carries the id of Cancel: Escape and the box's close button then
     // choose it too, as they do a Cancel button, and keep the window open.
     const TASKDIALOG_BUTTON buttons[] = {{kAlternative, alternative.c_str()}, {IDCANCEL, L"OK"}};
@@ -53,7 +43,7 @@ bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstr
     config.cbSize = sizeof config;
     config.hwndParent = owner;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.pszWindowTitle = ApplicationTitle().c_str();
+    config.pszWindowTitle = title.c_str();
     config.pszMainIcon = TD_ERROR_ICON;
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(std::size(buttons));
@@ -77,40 +67,5 @@ TaskDialogIndirectFunction SystemTaskDialog()
     const FARPROC found = GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
     return found ? reinterpret_cast<TaskDialogIndirectFunction>(reinterpret_cast<void (*)()>(found)) : nullptr;
 }
-
-void SetErrorReporter(std::function<void(const std::exception&)> reporter) { ReporterStorage() = std::move(reporter); }
-
-void ReportError(const std::exception& error) noexcept
-{
-    try {
-        if (const auto& reporter = ReporterStorage())
-            reporter(error);
-        else
-            ShowErrorBox(GetActiveWindow(), error);
-    } catch (...) {
-        // Nothing is left to tell the user with; the program goes on.
-    }
-}
-
-void RunInBoundary(const std::function<void()>& work) noexcept
-{
-    if (!work)
-        return;
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    } catch (...) {
-        try {
-            ReportError(Exception("Unknown error"));
-        } catch (...) {
-            // Not even the message could be made; the program goes on.
-        }
-    }
-}
-
-const std::wstring& ApplicationTitle() { return TitleStorage(); }
-
-void SetApplicationTitle(std::wstring title) { TitleStorage() = std::move(title); }
 
 } // namespace brenvix

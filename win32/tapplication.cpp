@@ -1,7 +1,8 @@
 #include "win32/tapplication.h"
 
+#include "calculator/widetext.h"
+#include "form/boundary.h"
 #include "win32/controlids.h"
-#include "win32/errorreport.h"
 
 TApplication::TApplication(HINSTANCE instance)
 {
@@ -15,7 +16,7 @@ TApplication::TApplication(HINSTANCE instance)
     RegisterClassExW(&windowClass);
     // No size, in the middle of the screen: it has a task-bar entry and a
     // system menu, and nothing of it shows.
-    m_window = CreateWindowExW(0, kApplicationClassName, brenvix::ApplicationTitle().c_str(),
+    m_window = CreateWindowExW(0, kApplicationClassName, brenvix::ToWide(brenvix::ApplicationTitle()).c_str(),
                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
                                GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
 }

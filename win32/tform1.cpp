@@ -1,7 +1,9 @@
 #include "win32/tform1.h"
 
-#include "app/lifecycle.h"
 #include "calculator/widetext.h"
+#include "form/boundary.h"
+#include "form/site.h"
+#include "settings/tinifile.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"
@@ -15,16 +17,14 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+using brenvix::ControlKind;
+using brenvix::ControlLayout;
+using brenvix::Place;
+
 // The layout was drawn for a font whose text height is 13 pixels at 96 dpi.
 // Tahoma 8 pt has exactly that height on Windows and under wine, and is the
 // face of Windows' own dialogs of the classic look.
 constexpr wchar_t kWindowFontFace[] = L"Tahoma";
-constexpr int kWindowFontPoints = 8;
-constexpr int kRatioLabelFontPoints = 10;
-constexpr int kDesignTextHeight = 13;
-constexpr int kClientWidth = 258;
-constexpr int kClientHeight = 125;
-constexpr int kLabelSpacing = 3;
 
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kFormExStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
@@ -34,23 +34,6 @@ constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_
 constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 // BS_NOTIFY: the items report receiving the focus, which the focus rules need.
 constexpr DWORD kItemStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_NOTIFY;
-
-// Where a control stands, at 96 dpi, in its container's client area; the
-// containers (the radio group, the panel and the two group boxes) are
-// painted frames, so every control is a child of the window itself and its
-// container's corner is added in.
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-constexpr Place kRgMeasure = {3, 2, 97, 63};
-constexpr Place kPRatio = {3, 70, 97, 29};
-constexpr Place kGbFuel = {105, 2, 149, 46};
-constexpr Place kGbOil = {105, 53, 149, 46};
-constexpr Place kAmountEdit = {6, 18, 90, 21};
 
 struct TextSize {
     int width;
@@ -89,6 +72,19 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
+std::wstring CaptionOf(const ControlLayout& row)
+{
+    switch (row.captionSource) {
+    case brenvix::CaptionSource::CreditLine:
+        return brenvix::ToWide(brenvix::kCreditLine);
+    case brenvix::CaptionSource::SiteName:
+        return brenvix::ToWide(brenvix::kSiteName);
+    case brenvix::CaptionSource::Fixed:
+        break;
+    }
+    return brenvix::ToWide(row.caption);
+}
+
 // The link reports a click when the left button is pressed and released over
 // it: a static text on its own reports the press alone.
 LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
@@ -105,10 +101,8 @@ LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam,
         ReleaseCapture();
         RECT area = {};
         GetClientRect(link, &area);
-        if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-            auto* form = reinterpret_cast<TForm1*>(data);
-            brenvix::RunInBoundary([form, link] { form->stxLinkClick(link); });
-        }
+        if (PtInRect(&area, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            reinterpret_cast<TForm1*>(data)->LinkClicked();
         return 0;
     }
     default:
@@ -132,20 +126,17 @@ TForm1::TForm1(HINSTANCE instance, HWND owner)
     RegisterClassExW(&windowClass);
 
     CreateFonts();
-    RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+    RECT frame = {0, 0, Scaled(brenvix::kClientWidth), Scaled(brenvix::kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     m_window = CreateWindowExW(kFormExStyle, kFormClassName, L"Form1", kFormStyle, 0, 0, frame.right - frame.left,
                                frame.bottom - frame.top, owner, nullptr, instance, this);
     BuildControls(instance);
-
-    m_calculator = std::make_unique<brenvix::MixCalculator>(
-        brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure}, [] { MessageBeep(0); });
-    BindHandlers();
+    BindControls(brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure});
 }
 
 TForm1::~TForm1()
 {
-    m_closing = true;
+    UnbindControls();
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
@@ -163,8 +154,8 @@ void TForm1::CreateFonts()
     // the system does not stretch the window's pixels.
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    m_font = CreateWindowFont(kWindowFontPoints, dpi);
-    m_ratioLabelFont = CreateWindowFont(kRatioLabelFontPoints, dpi);
+    m_font = CreateWindowFont(brenvix::kWindowFontPoints, dpi);
+    m_ratioLabelFont = CreateWindowFont(brenvix::kRatioLabelFontPoints, dpi);
     HGDIOBJ previous = SelectObject(screen, m_font);
     TEXTMETRICW metrics = {};
     GetTextMetricsW(screen, &metrics);
@@ -173,122 +164,154 @@ void TForm1::CreateFonts()
     m_textHeight = static_cast<int>(metrics.tmHeight);
 }
 
-int TForm1::Scaled(int pixels) const
-{
-    if (m_textHeight == kDesignTextHeight)
-        return pixels;
-    return (pixels * m_textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
-}
+int TForm1::Scaled(int pixels) const { return brenvix::ScaledLength(pixels, m_textHeight); }
 
 void TForm1::BuildControls(HINSTANCE instance)
 {
-    auto create = [this, instance](const wchar_t* className, ControlId id, DWORD style, const std::wstring& text,
-                                   Place place, DWORD exStyle = 0) {
+    // The containers (the radio group, the panel and the two group boxes)
+    // are painted frames, so every control is a child of the window itself,
+    // placed with its containers' corners added in. The controls are created
+    // in the layout's order, which is the order Tab follows.
+    auto create = [this, instance](const wchar_t* className, int id, DWORD style, const std::wstring& text, Place place,
+                                   DWORD exStyle = 0) {
         HWND control = CreateWindowExW(exStyle, className, text.c_str(), style, Scaled(place.left), Scaled(place.top),
                                        Scaled(place.width), Scaled(place.height), m_window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         return control;
     };
-    auto within = [](Place container, Place place) {
-        return Place{container.left + place.left, container.top + place.top, place.width, place.height};
-    };
-    // A static text sizes itself to its caption: text width + 4 by text
-    // height + 4; its corner stays where the layout puts it.
-    auto staticText = [&](ControlId id, const std::wstring& text, int left, int top, DWORD style = 0) {
-        HWND control = create(L"STATIC", id, kStaticStyle | style, text, {left, top, 0, 0});
+    // A static text sizes itself to its caption; its corner stays where the
+    // layout puts it.
+    auto staticText = [&](const ControlLayout& row, DWORD style) {
+        const std::wstring text = CaptionOf(row);
+        HWND control = create(L"STATIC", row.id, kStaticStyle | style, text, brenvix::PlaceInWindow(row.control));
         const TextSize size = MeasureText(control, m_font, text);
-        SetWindowPos(control, nullptr, 0, 0, size.width + 4, size.height + 4, SWP_NOMOVE | SWP_NOZORDER);
+        const brenvix::Size fitted = brenvix::StaticTextSize(size.width, size.height);
+        SetWindowPos(control, nullptr, 0, 0, fitted.width, fitted.height, SWP_NOMOVE | SWP_NOZORDER);
         return control;
     };
-    // A label stands right of its edit, LabelSpacing away, centred on it
-    // vertically, and sizes itself to its caption.
-    auto label = [&](ControlId id, const std::wstring& text, Place edit, HFONT font) {
-        HWND control = create(L"STATIC", id, kStaticStyle, text, {0, 0, 0, 0});
+    // An edit's label stands right of it and sizes itself to its caption.
+    auto label = [&](const ControlLayout& row) {
+        HFONT font = row.control == Control::leRatio ? m_ratioLabelFont : m_font;
+        const std::wstring text = CaptionOf(row);
+        HWND control = create(L"STATIC", row.labelId, kStaticStyle, text, {0, 0, 0, 0});
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         const TextSize size = MeasureText(control, font, text);
-        const int editLeft = Scaled(edit.left);
-        const int editTop = Scaled(edit.top);
-        const int editHeight = Scaled(edit.height);
-        SetWindowPos(control, nullptr, editLeft + Scaled(edit.width) + kLabelSpacing,
-                     editTop + (editHeight - size.height) / 2, size.width, size.height, SWP_NOZORDER);
+        const Place place = brenvix::LabelPlace(brenvix::ScaledPlace(brenvix::PlaceInWindow(row.control), m_textHeight),
+                                                {size.width, size.height});
+        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER);
         return control;
     };
-    auto labelledEdit = [&](ControlId labelId, const std::wstring& caption, ControlId editId, Place place,
-                            HFONT labelFont) {
-        // The label comes first: a screen reader names an edit after the
-        // static text just before it.
-        HWND labelControl = label(labelId, caption, place, labelFont);
-        HWND edit = create(L"EDIT", editId, kEditStyle, L"", place, WS_EX_CLIENTEDGE);
-        return std::make_unique<TLabeledEdit>(edit, labelControl);
-    };
 
-    // The unit selector: its items lie one below the other in the frame,
-    // each W - 10 wide and (H - h - 5) div 2 high, the first h + 1 down.
-    HWND measureFrame = create(L"BUTTON", idRgMeasure, kFrameStyle | WS_GROUP, L" Measurements ", kRgMeasure);
-    const int itemHeight = (kRgMeasure.height - kDesignTextHeight - 5) / 2;
-    const int firstItemTop = kDesignTextHeight + 1 + ((kRgMeasure.height - kDesignTextHeight - 5) % 2) / 2;
-    const Place usItem = within(kRgMeasure, {8, firstItemTop, kRgMeasure.width - 10, itemHeight});
-    const Place metricItem = within(kRgMeasure, {8, firstItemTop + itemHeight, kRgMeasure.width - 10, itemHeight});
-    HWND usButton = create(L"BUTTON", idMeasureUS, kItemStyle | WS_GROUP, L"US Standard", usItem);
-    HWND metricButton = create(L"BUTTON", idMeasureMetric, kItemStyle, L"Metric", metricItem);
-    rgMeasure = std::make_unique<TRadioGroup>(measureFrame, std::array<HWND, 2>{usButton, metricButton});
-
-    // The ratio panel. The ":1" label starts a new group, so that the arrow
-    // keys stay between the two items; "RATIO" comes right before the edit,
-    // which a screen reader then calls "RATIO".
-    pRatio = {Scaled(kPRatio.left), Scaled(kPRatio.top), Scaled(kPRatio.left + kPRatio.width),
-              Scaled(kPRatio.top + kPRatio.height)};
-    const Place ratioEdit = within(kPRatio, {48, 4, 29, 21});
-    HWND ratioLabel = label(idLeRatioLabel, L":1", ratioEdit, m_ratioLabelFont);
-    SetWindowLongPtrW(ratioLabel, GWL_STYLE, GetWindowLongPtrW(ratioLabel, GWL_STYLE) | WS_GROUP);
-    stRatio = staticText(idStRatio, L"RATIO", kPRatio.left + 5, kPRatio.top + 7, SS_CENTER);
-    HWND ratio = create(L"EDIT", idLeRatio, kEditStyle, L"", ratioEdit, WS_EX_CLIENTEDGE);
-    leRatio = std::make_unique<TLabeledEdit>(ratio, ratioLabel);
-    leRatio->SetMaxLength(3);
-
-    gbFuel = create(L"BUTTON", idGbFuel, kFrameStyle, L" Fuel Amount ", kGbFuel);
-    leFuelLit = labelledEdit(idLeFuelLitLabel, L"LITERS", idLeFuelLit, within(kGbFuel, kAmountEdit), m_font);
-    leFuelGal = labelledEdit(idLeFuelGalLabel, L"US GAL.", idLeFuelGal, within(kGbFuel, kAmountEdit), m_font);
-    gbOil = create(L"BUTTON", idGbOil, kFrameStyle, L" Oil Amount ", kGbOil);
-    leOilOz = labelledEdit(idLeOilOzLabel, L"US OZ.", idLeOilOz, within(kGbOil, kAmountEdit), m_font);
-    leOilML = labelledEdit(idLeOilMLLabel, L"mL / cc", idLeOilML, within(kGbOil, kAmountEdit), m_font);
-
-    stxCopyright = staticText(idStxCopyright, brenvix::ToWide(brenvix::CreditLine()), 84, 106);
-    // SS_NOTIFY: the link alone takes the mouse; the other texts let it
-    // through to the window, which moves no focus for it.
-    stxLink = staticText(idStxLink, brenvix::ToWide(brenvix::SiteName()), 173, 106, SS_NOTIFY);
-    stxProduct = staticText(idStxProduct, L"Brenvix", 21, 106);
-}
-
-void TForm1::BindHandlers()
-{
-    struct Binding {
-        TLabeledEdit* edit;
-        void (TForm1::*enter)(HWND);
-        void (TForm1::*change)(HWND);
-        void (TForm1::*exit)(HWND);
-    };
-    const Binding bindings[] = {
-        {leRatio.get(), &TForm1::leRatioEnter, &TForm1::leRatioChange, &TForm1::leRatioExit},
-        {leFuelGal.get(), &TForm1::leFuelGalEnter, &TForm1::leFuelGalChange, &TForm1::leFuelGalExit},
-        {leFuelLit.get(), &TForm1::leFuelLitEnter, &TForm1::leFuelLitChange, &TForm1::leFuelLitExit},
-        {leOilOz.get(), &TForm1::leOilOzEnter, &TForm1::leOilOzChange, &TForm1::leOilOzExit},
-        {leOilML.get(), &TForm1::leOilMLEnter, &TForm1::leOilMLChange, &TForm1::leOilMLExit},
-    };
-    for (const Binding& binding : bindings) {
-        TLabeledEdit* edit = binding.edit;
-        edit->OnEnter = [this, edit, handler = binding.enter] { (this->*handler)(edit->Handle()); };
-        edit->OnChange = [this, edit, handler = binding.change] { (this->*handler)(edit->Handle()); };
-        edit->OnExit = [this, edit, handler = binding.exit] { (this->*handler)(edit->Handle()); };
+    // A screen reader names an edit after the static text just before it:
+    // an edit introduced by a static text ("RATIO") has its own label
+    // created before that text; every other edit's label comes right before
+    // the edit.
+    HWND pendingLabel = nullptr;
+    for (std::size_t i = 0; i < brenvix::kLayout.size(); ++i) {
+        const ControlLayout& row = brenvix::kLayout[i];
+        const ControlLayout* next = i + 1 < brenvix::kLayout.size() ? &brenvix::kLayout[i + 1] : nullptr;
+        const Place place = brenvix::PlaceInWindow(row.control);
+        switch (row.kind) {
+        case ControlKind::RadioGroup: {
+            HWND frame = create(L"BUTTON", row.id, kFrameStyle | WS_GROUP, CaptionOf(row), place);
+            std::array<HWND, 2> items = {};
+            for (int item = 0; item < 2; ++item) {
+                Place itemPlace = brenvix::RadioItemPlace({place.width, place.height}, brenvix::kDesignTextHeight, item,
+                                                          static_cast<int>(items.size()));
+                itemPlace.left += place.left;
+                itemPlace.top += place.top;
+                items[static_cast<std::size_t>(item)] =
+                    create(L"BUTTON", brenvix::kMeasureItemIds[static_cast<std::size_t>(item)],
+                           kItemStyle | (item == 0 ? WS_GROUP : 0),
+                           brenvix::ToWide(brenvix::kMeasureItems[static_cast<std::size_t>(item)]), itemPlace);
+            }
+            rgMeasure = std::make_unique<TRadioGroup>(frame, items);
+            break;
+        }
+        case ControlKind::Panel:
+            pRatio = {Scaled(place.left), Scaled(place.top), Scaled(place.left + place.width),
+                      Scaled(place.top + place.height)};
+            break;
+        case ControlKind::GroupBox:
+            (row.control == Control::gbFuel ? gbFuel : gbOil) =
+                create(L"BUTTON", row.id, kFrameStyle, CaptionOf(row), place);
+            break;
+        case ControlKind::StaticText: {
+            if (next && next->kind == ControlKind::LabeledEdit && next->parent == row.parent) {
+                pendingLabel = label(*next);
+                // The label starts a new group, so that the arrow keys stay
+                // between the two unit items.
+                SetWindowLongPtrW(pendingLabel, GWL_STYLE, GetWindowLongPtrW(pendingLabel, GWL_STYLE) | WS_GROUP);
+            }
+            // SS_NOTIFY: the link alone takes the mouse; the other texts let
+            // it through to the window, which moves no focus for it.
+            const DWORD style = row.control == Control::stxLink   ? SS_NOTIFY
+                                : row.control == Control::stRatio ? SS_CENTER
+                                                                  : 0;
+            HWND text = staticText(row, style);
+            switch (row.control) {
+            case Control::stRatio:
+                stRatio = text;
+                break;
+            case Control::stxCopyright:
+                stxCopyright = text;
+                break;
+            case Control::stxLink:
+                stxLink = text;
+                break;
+            default:
+                stxProduct = text;
+                break;
+            }
+            break;
+        }
+        case ControlKind::LabeledEdit: {
+            HWND labelControl = pendingLabel ? pendingLabel : label(row);
+            pendingLabel = nullptr;
+            HWND edit = create(L"EDIT", row.id, kEditStyle, L"", place, WS_EX_CLIENTEDGE);
+            auto labelled = std::make_unique<TLabeledEdit>(edit, labelControl);
+            switch (row.control) {
+            case Control::leRatio:
+                leRatio = std::move(labelled);
+                leRatio->SetMaxLength(3);
+                break;
+            case Control::leFuelLit:
+                leFuelLit = std::move(labelled);
+                break;
+            case Control::leFuelGal:
+                leFuelGal = std::move(labelled);
+                break;
+            case Control::leOilOz:
+                leOilOz = std::move(labelled);
+                break;
+            default:
+                leOilML = std::move(labelled);
+                break;
+            }
+            break;
+        }
+        }
     }
-    rgMeasure->OnClick = [this] { rgMeasureClick(rgMeasure->Handle()); };
     SetWindowSubclass(stxLink, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-void TForm1::RunCreate()
+TLabeledEdit* TForm1::Edit(Control control) const
 {
-    brenvix::RunFormCreate(*this, [this] { FormCreate(m_window); });
+    switch (control) {
+    case Control::leRatio:
+        return leRatio.get();
+    case Control::leFuelGal:
+        return leFuelGal.get();
+    case Control::leOilOz:
+        return leOilOz.get();
+    case Control::leFuelLit:
+        return leFuelLit.get();
+    case Control::leOilML:
+        return leOilML.get();
+    default:
+        return nullptr;
+    }
 }
 
 void TForm1::ShowFirstTime(int showCommand)
@@ -312,7 +335,7 @@ void TForm1::ShowFirstTime(int showCommand)
 
 void TForm1::EndProgram()
 {
-    m_closing = true;
+    UnbindControls();
     PostQuitMessage(0);
 }
 
@@ -322,14 +345,19 @@ void TForm1::SetCaption(const std::string& caption) { SetWindowTextW(m_window, b
 
 std::string TForm1::ProductCaption() const { return brenvix::FromWide(WindowText(stxProduct)); }
 
-void TForm1::SetApplicationTitle(const std::string& title)
+std::unique_ptr<brenvix::SettingsStore> TForm1::OpenSettingsStore() { return brenvix::OpenSettingsBesideExecutable(); }
+
+void TForm1::ShowApplicationTitle(const std::string& title)
 {
-    brenvix::SetApplicationTitle(brenvix::ToWide(title));
     if (HWND application = GetWindow(m_window, GW_OWNER))
         SetWindowTextW(application, brenvix::ToWide(title).c_str());
 }
 
-bool TForm1::ReportError(const std::exception& error, const std::string& alternative) noexcept
+void TForm1::Beep() { MessageBeep(0); }
+
+void TForm1::OpenWebAddress(std::string_view address) { brenvix::OpenWebAddress(m_window, address); }
+
+bool TForm1::ShowErrorBox(const std::exception& error, const std::string& alternative) noexcept
 {
     try {
         if (alternative.empty()) {
@@ -355,12 +383,9 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         return DefWindowProcW(window, message, wParam, lParam);
     // The system called in here: nothing may unwind back into it.
     LRESULT result = 0;
-    bool failed = true;
-    brenvix::RunInBoundary([&] {
-        result = form->HandleMessage(message, wParam, lParam);
-        failed = false;
-    });
-    return failed ? 0 : result;
+    if (!brenvix::RunInBoundary([&] { result = form->HandleMessage(message, wParam, lParam); }))
+        return 0;
+    return result;
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -399,50 +424,31 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-TLabeledEdit* TForm1::EditOf(HWND control) const
-{
-    if (!control)
-        return nullptr;
-    for (TLabeledEdit* edit : {leRatio.get(), leFuelGal.get(), leOilOz.get(), leFuelLit.get(), leOilML.get()}) {
-        if (edit && edit->Handle() == control)
-            return edit;
-    }
-    return nullptr;
-}
-
-void TForm1::OnCommand(int /*id*/, int code, HWND control)
+void TForm1::OnCommand(int id, int code, HWND control)
 {
     if (!control || !rgMeasure)
         return; // Return and Escape, which the dialog manager turns into IDOK and IDCANCEL: no keys of ours
-    if (TLabeledEdit* edit = EditOf(control)) {
+    const Control name = brenvix::ControlOfId(id);
+    if (TLabeledEdit* edit = Edit(name); edit && control == edit->Handle()) {
         if (code == EN_CHANGE)
             edit->ControlTextChanged();
         else if (code == EN_SETFOCUS)
-            FocusArrived(control);
-        return;
-    }
-    if (const int item = rgMeasure->IndexOf(control); item >= 0) {
+            FocusReached(control, name);
+    } else if (name == Control::rgMeasure && rgMeasure->IndexOf(control) >= 0) {
         if (code == BN_SETFOCUS) {
-            FocusArrived(control);
+            FocusReached(control, name);
         } else if (code == BN_CLICKED) {
             // A click or an arrow key has checked the item; the selector
             // notifies only when it was not the selected one.
             rgMeasure->ItemClicked(control);
         }
-        return;
     }
 }
 
-void TForm1::FocusArrived(HWND control)
+void TForm1::FocusReached(HWND control, Control name)
 {
-    if (m_closing || control == m_activeControl)
-        return;
-    TLabeledEdit* previous = EditOf(m_activeControl);
     m_activeControl = control;
-    if (previous && previous->OnExit)
-        previous->OnExit();
-    if (TLabeledEdit* next = EditOf(control); next && next->OnEnter)
-        next->OnEnter();
+    FocusArrived(name);
 }
 
 void TForm1::RestoreFocus()
@@ -465,11 +471,11 @@ void TForm1::OnActivate(WPARAM wParam)
 
 void TForm1::OnClose()
 {
-    if (m_closing)
+    if (Closing())
         return;
     // A close step that failed has been reported; unless the user chose to
     // close without saving, the window stays open and usable, as it was.
-    if (brenvix::RunFormClose(*this, [this](TCloseAction& action) { FormClose(m_window, action); }))
+    if (RunClose())
         EndProgram();
 }
 
@@ -500,30 +506,3 @@ bool TForm1::OnSetCursor(HWND control)
     return true;
 }
 
-void TForm1::FormCreate(HWND /*sender*/) { brenvix::FormCreate(*this); }
-
-void TForm1::FormClose(HWND /*sender*/, TCloseAction& action) { brenvix::FormClose(*this, action); }
-
-void TForm1::leRatioEnter(HWND /*sender*/) { Calculator().leRatioEnter(); }
-void TForm1::leRatioChange(HWND /*sender*/) { Calculator().leRatioChange(); }
-void TForm1::leRatioExit(HWND /*sender*/) { Calculator().leRatioExit(); }
-void TForm1::leFuelGalEnter(HWND /*sender*/) { Calculator().leFuelGalEnter(); }
-void TForm1::leFuelGalChange(HWND /*sender*/) { Calculator().leFuelGalChange(); }
-void TForm1::leFuelGalExit(HWND /*sender*/) { Calculator().leFuelGalExit(); }
-void TForm1::leFuelLitEnter(HWND /*sender*/) { Calculator().leFuelLitEnter(); }
-void TForm1::leFuelLitChange(HWND /*sender*/) { Calculator().leFuelLitChange(); }
-void TForm1::leFuelLitExit(HWND /*sender*/) { Calculator().leFuelLitExit(); }
-void TForm1::leOilOzEnter(HWND /*sender*/) { Calculator().leOilOzEnter(); }
-void TForm1::leOilOzChange(HWND /*sender*/) { Calculator().leOilOzChange(); }
-void TForm1::leOilOzExit(HWND /*sender*/) { Calculator().leOilOzExit(); }
-void TForm1::leOilMLEnter(HWND /*sender*/) { Calculator().leOilMLEnter(); }
-void TForm1::leOilMLChange(HWND /*sender*/) { Calculator().leOilMLChange(); }
-void TForm1::leOilMLExit(HWND /*sender*/) { Calculator().leOilMLExit(); }
-void TForm1::rgMeasureClick(HWND /*sender*/) { Calculator().rgMeasureClick(); }
-
-void TForm1::stxLinkClick(HWND /*sender*/)
-{
-    // Whatever the shell makes of the request is its own affair: the window
-    // shows nothing and changes nothing.
-    brenvix::OpenWebAddress(m_window, brenvix::SiteAddress());
-}

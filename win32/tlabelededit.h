@@ -8,16 +8,12 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 class TLabeledEdit : public brenvix::TextField {
 public:
     // Takes over `edit` and `label`, which the window has created and owns.
     TLabeledEdit(HWND edit, HWND label);
-
-    std::function<void()> OnEnter;
-    std::function<void()> OnExit;
 
     HWND Handle() const { return m_edit; }
     HWND EditLabel() const { return m_label; }

@@ -56,7 +56,7 @@ public:
     // The factor every position and size of the layout was multiplied by:
     // the window font's text height divided by 13 (1 at 96 dpi), never less
     // than 1, and more where a caption needs it (brenvix::LayoutTextHeight).
-    double LayoutScale() const { return m_textHeight / static_cast<double>(brenvix::kDesignTextHeight); }
+    double LayoutScale() const { return brenvix::LayoutScale(m_textHeight); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,8 @@
 
 #include "tests/win32/runningbrenvix.h"
 
+#include "form/site.h"
+
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
@@ -425,7 +427,7 @@ TEST_F(Win32Window, LinkOpensTheSiteAndLeavesTheFocusWhereItWas)
         },
         10s))
         << "no address reached xdg-open";
-    EXPECT_EQ(handed, BRENVIX_SITE_ADDRESS "\n");
+    EXPECT_EQ(handed, std::string(brenvix::kSiteAddress) + "\n");
     ExpectFocus(idLeRatio);
     EXPECT_EQ(TextOf(idLeRatio), L"4a");
 }

@@ -1,10 +1,11 @@
 // The page: hands its elements to the calculator core (brenvix-core.wasm)
-// and turns what the user does into the core's events, as the window does:
-// a change of a field's text, a field entered and left, a unit picked.
-// Around the core it keeps what only a browser has: the decimal separator of
-// the browser's language, the settings in localStorage, the error dialog, the
-// tone of a rejected ratio, and the service worker that keeps the site
-// offline.
+// and reports to it what the user does, as the window does: a change of a
+// field's text, the focus arriving at a field or a unit item, a unit picked,
+// the page going away and coming back. The core's form decides what that
+// means (which field is entered and left, what is saved in localStorage and
+// when). Around the core the page keeps what only a browser has: the decimal
+// separator of the browser's language, the error dialog, the tone of a
+// rejected ratio, and the service worker that keeps the site offline.
 //
 // The page carries this script in its head, inside one function with the
 // core: the core's loader (createBrenvixCore), then the core's code in
@@ -20,11 +21,8 @@
   const FIELDS = ['leRatio', 'leFuelGal', 'leOilOz', 'leFuelLit', 'leOilML'];
   const ROWS = [null, 'rowFuelGal', 'rowOilOz', 'rowFuelLit', 'rowOilML'];
   const RATIO_FIELD = 0;
-
-  // The settings as the desktop program keeps them: section "Defaults", keys
-  // "Ratio" and "Measure", read by the core's ratio rules.
-  const RATIO_KEY = 'Ratio';
-  const MEASURE_KEY = 'Measure';
+  // The core's number for the unit items, after the fields'.
+  const UNIT_ITEMS = FIELDS.length;
 
   // The page's elements, found once its body has been read.
   let fields = [];
@@ -51,8 +49,6 @@
   });
 
   let core = null;
-  // The field whose enter handler has run and whose exit handler has not.
-  let entered = -1;
   // The field that had the focus when the error dialog opened.
   let boxField = null;
   let pendingError = null;
@@ -102,13 +98,6 @@
         boxField.focus();
       boxField = null;
     });
-  }
-
-  // While the error dialog is open no field is entered or left. Read from
-  // the dialog itself, which is closed the moment Escape or OK closes it:
-  // its close event may come after the next key.
-  function boxOpen() {
-    return errorBox.open;
   }
 
   // --- the tone of a rejected ratio ---------------------------------------
@@ -190,25 +179,10 @@
 
   // --- settings in localStorage -------------------------------------------
 
-  function readSetting(key) {
-    try {
-      return window.localStorage.getItem(key);
-    } catch (e) {
-      storageFailed = true;
-      return null;
-    }
-  }
-
-  function saveSettings() {
-    if (core === null)
-      return;
-    try {
-      const storage = window.localStorage;
-      storage.setItem(MEASURE_KEY, String(core._brenvix_item_index()));
-      storage.setItem(RATIO_KEY, String(core._brenvix_current_ratio()));
-    } catch (e) {
-      storageFailed = true;
-    }
+  // The core keeps the settings in localStorage; a browser that refuses it
+  // (a private window, storage turned off) is told once the page shows.
+  function storageRefused() {
+    storageFailed = true;
   }
 
   function showStorageNotice() {
@@ -222,33 +196,31 @@
 
   // --- the fields' events ---------------------------------------------------
 
-  function enter(index) {
-    if (boxOpen() || entered === index)
-      return;
-    if (entered >= 0)
-      leave(entered);
-    entered = index;
-    dispatch(() => core._brenvix_field_enter(index));
+  // The focus arrived at one of the core's controls; the core runs the
+  // exit and enter notifications when it has really moved, and nothing when
+  // it only came back (the page shown again, the error dialog closed).
+  function focusArrived(index) {
+    dispatch(() => core._brenvix_focus_arrived(index));
   }
 
-  function leave(index) {
-    entered = -1;
-    dispatch(() => core._brenvix_field_exit(index));
+  function close() {
+    if (core !== null)
+      dispatch(() => core._brenvix_close());
+  }
+
+  function resume() {
+    if (core !== null)
+      dispatch(() => core._brenvix_resume());
+    showStorageNotice();
   }
 
   function bindEvents() {
     fields.forEach((field, index) => {
       field.addEventListener('input', () => edited(index, field.value));
-      field.addEventListener('focus', () => enter(index));
-      field.addEventListener('blur', () => {
-        // The page losing the focus (another tab or program, the error
-        // dialog) is no exit: the field has it again when the page returns.
-        if (boxOpen() || !document.hasFocus() || entered !== index)
-          return;
-        leave(index);
-      });
+      field.addEventListener('focus', () => focusArrived(index));
     });
     items.forEach((item, index) => {
+      item.addEventListener('focus', () => focusArrived(UNIT_ITEMS));
       item.addEventListener('change', () => {
         if (item.checked)
           dispatch(() => core._brenvix_measure_selected(index));
@@ -266,14 +238,21 @@
       label.addEventListener('click', (event) => event.preventDefault());
     });
     window.addEventListener('languagechange', learnSeparator);
+    // A page closes by going away; it may come back from hidden or from the
+    // back-forward cache, and then goes on.
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden')
-        saveSettings();
+        close();
+      else
+        resume();
+    });
+    window.addEventListener('pagehide', close);
+    window.addEventListener('pageshow', (event) => {
+      if (event.persisted)
+        resume();
       else
         showStorageNotice();
     });
-    window.addEventListener('pagehide', saveSettings);
-    window.addEventListener('pageshow', showStorageNotice);
   }
 
   // --- start-up -------------------------------------------------------------
@@ -301,8 +280,6 @@
   async function start() {
     await bodyRead;
     findElements();
-    const ratio = readSetting(RATIO_KEY);
-    const measure = readSetting(MEASURE_KEY);
     // The loader reports a failed instantiation only to the console: keep
     // the error to show it.
     let instantiateError = null;
@@ -323,15 +300,13 @@
       brenvixReportError: (message) => {
         pendingError = message;
       },
+      brenvixStorageFailed: storageRefused,
       brenvixBeep: beep,
     });
     if (instantiateError !== null)
       throw instantiateError;
     core = await ready;
-    const withOptional = (text, use) => (text === null ? use(0) : withText(text, use));
-    dispatch(() =>
-      withOptional(ratio, (ratioPointer) =>
-        withOptional(measure, (measurePointer) => core._brenvix_start(ratioPointer, measurePointer))));
+    dispatch(() => core._brenvix_start());
     bindDialog();
     bindEvents();
     fields.concat(items).forEach((element) => {
