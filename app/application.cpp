@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "calculator/decimalseparator.h"
 #include "form/boundary.h"
+#include "system/decimalseparator.h"
 #include "window/errorreport.h"
 #include "window/tform1.h"
 

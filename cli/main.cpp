@@ -6,7 +6,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -2,11 +2,11 @@
 
 #include "calculator/amounttext.h"
 #include "calculator/conversion.h"
-#include "calculator/decimalseparator.h"
 #include "calculator/errors.h"
 #include "cli/batchrunner.h"
 #include "cli/mixchart.h"
 #include "cli/mixoptions.h"
+#include "system/decimalseparator.h"
 
 #include <algorithm>
 #include <cerrno>

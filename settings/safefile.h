@@ -4,7 +4,7 @@
 // holds either its old or its new content at every moment, whatever fails.
 // One implementation per system: safefile_posix.cpp and safefile_win32.cpp.
 // Paths are UTF-8; on Windows they become UTF-16 at the system call
-// (calculator/widetext.h), so any name the system allows works.
+// (system/widetext.h), so any name the system allows works.
 
 #include <functional>
 #include <optional>

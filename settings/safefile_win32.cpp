@@ -1,6 +1,6 @@
 #include "settings/safefile.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <algorithm>
 #include <atomic>

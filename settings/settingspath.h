@@ -35,7 +35,7 @@ std::string SettingsFilePath(std::string_view executablePath, PathSyntax syntax 
 // The full path of the running executable as the system reports it, or the
 // empty text when it cannot tell. Linux: /proc/self/exe, symlinks resolved.
 // Windows: GetModuleFileNameW, as UTF-8 (settings names are converted to
-// UTF-16 again where they reach the system, calculator/widetext.h).
+// UTF-16 again where they reach the system, system/widetext.h).
 std::string RunningExecutablePath();
 
 } // namespace brenvix

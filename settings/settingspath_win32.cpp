@@ -1,6 +1,6 @@
 #include "settings/settingspath.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "win32/application.h"
 
-#include "calculator/decimalseparator.h"
 #include "form/boundary.h"
+#include "system/decimalseparator.h"
 #include "win32/tapplication.h"
 #include "win32/tform1.h"
 

@@ -1,8 +1,8 @@
 #include "win32/errorreport.h"
 
 #include "calculator/errors.h"
-#include "calculator/widetext.h"
 #include "form/boundary.h"
+#include "system/widetext.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 #include "win32/sitelink.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <shellapi.h>
 

@@ -1,7 +1,7 @@
 #include "win32/tapplication.h"
 
-#include "calculator/widetext.h"
 #include "form/boundary.h"
+#include "system/widetext.h"
 #include "win32/controlids.h"
 
 TApplication::TApplication(HINSTANCE instance)

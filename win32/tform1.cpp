@@ -1,9 +1,9 @@
 #include "win32/tform1.h"
 
-#include "calculator/widetext.h"
 #include "form/boundary.h"
 #include "form/site.h"
 #include "settings/tinifile.h"
+#include "system/widetext.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"

@@ -1,6 +1,6 @@
 #include "win32/tlabelededit.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include "settings/tinifile.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
+#include "system/decimalseparator.h"
+
 #include "calculator/decimalseparator.h"
 
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "calculator/widetext.h"
+#include "system/widetext.h"
 
 #include <cstdint>
 

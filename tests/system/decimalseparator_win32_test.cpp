@@ -2,7 +2,7 @@
 // change the symbol of the user running them (in the private wine prefix of
 // the test run) and put the old one back.
 
-#include "calculator/decimalseparator.h"
+#include "system/decimalseparator.h"
 
 #include <gtest/gtest.h>
 

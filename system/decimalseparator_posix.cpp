@@ -1,3 +1,5 @@
+#include "system/decimalseparator.h"
+
 #include "calculator/decimalseparator.h"
 
 #include <langinfo.h>

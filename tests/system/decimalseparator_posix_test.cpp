@@ -1,4 +1,4 @@
-#include "calculator/decimalseparator.h"
+#include "system/decimalseparator.h"
 
 #include <gtest/gtest.h>
 
