@@ -79,7 +79,24 @@ grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$scratch/app.log" ||
     fail "app id: expected $app_id, got $(grep -o 'set_app_id([^)]*)' "$scratch/app.log" | head -n 1)"
 grep -q 'xdg_toplevel@[0-9]*\.set_title("Brenvix")' "$scratch/app.log" || fail "the window title is not Brenvix"
 
-sleep 1
+# Up and running its event loop: the compositor has shown the window's first
+# picture and the program has received the answer to its frame callback.
+first_frame_shown() {
+    awk '/wl_surface@[0-9]+\.frame\(new id wl_callback@[0-9]+\)/ && !id {
+             match($0, /wl_callback@[0-9]+/); id = substr($0, RSTART, RLENGTH); next }
+         id && index($0, id ".done(") { shown = 1; exit }
+         END { exit !shown }' "$scratch/app.log"
+}
+shown=
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    if first_frame_shown; then
+        shown=1
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$shown" ] || fail "the compositor never answered the window's first frame"
 if kill -0 "$app_pid" 2>/dev/null; then
     kill -TERM "$app_pid"
     wait_exit "$app_pid"

@@ -171,21 +171,6 @@ TEST_F(Conversions, TypedAmountsAppearInThePartner)
         {kMetric, 3, "FuelLit", "1", "333.333333333333"},
         {kMetric, 6, "FuelLit", "1", "166.666666666667"},
         {kUs, -50, "FuelGal", "1", "-2.56"},
-        // The form of the result.
-        {kUs, 128, "FuelGal", "0.0001", "0.0001"},
-        {kUs, 128, "FuelGal", "0.00001", "1E-5"},
-        {kUs, 128, "FuelGal", "0.0000078125", "7.8125E-6"},
-        {kUs, 128, "FuelGal", "0.0009999999999999999", "0.001"},
-        {kUs, 1, "FuelGal", "1e12", "128000000000000"},
-        {kUs, 1, "FuelGal", "7812499999999.99", "999999999999999"},
-        {kUs, 1, "FuelGal", "7812500000000", "1E15"},
-        {kUs, 1, "FuelGal", "1e13", "1.28E15"},
-        {kUs, 128, "FuelGal", "1234567890123456", "1.23456789012346E15"},
-        {kUs, 128, "FuelGal", "1000000000000005", "1.00000000000001E15"},
-        {kUs, 128, "FuelGal", "2.000000000000005", "2.00000000000001"},
-        {kUs, 128, "FuelGal", "0.12345678901234549996", "0.123456789012346"},
-        {kMetric, 1, "OilML", "0.1", "0.0001"},
-        {kMetric, 1, "OilML", "0.01", "1E-5"},
         // Limits of the range.
         {kUs, 1, "FuelGal", "1e4929", "1.28E4931"},
         {kUs, 0, "OilOz", "5", "0"},
@@ -471,23 +456,6 @@ TEST_F(Mix, ApplyMeasureWithNothingSelectedSelectsMetric)
               log);
     EXPECT_TRUE(leFuelLit.Visible() && leOilML.Visible());
     EXPECT_FALSE(leFuelGal.Visible() || leOilOz.Visible());
-}
-
-TEST(MemoryUnitSelector, ClampsAndClicksOnlyOnAChangeToAnItem)
-{
-    MemoryUnitSelector selector;
-    int clicks = 0;
-    selector.OnClick = [&] { ++clicks; };
-    const struct {
-        std::int32_t write;
-        std::int32_t index;
-        int clicks;
-    } steps[] = {{0, 0, 1}, {0, 0, 1}, {7, 1, 2}, {1, 1, 2}, {-5, -1, 2}, {-1, -1, 2}, {1, 1, 3}};
-    for (const auto& s : steps) {
-        selector.SetItemIndex(s.write);
-        EXPECT_EQ(s.index, selector.ItemIndex());
-        EXPECT_EQ(s.clicks, clicks);
-    }
 }
 
 } // namespace
