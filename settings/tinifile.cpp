@@ -44,7 +44,7 @@ void TIniFile::WriteInt(std::string_view section, std::string_view key, std::int
 
 std::unique_ptr<SettingsStore> OpenSettingsBesideExecutable()
 {
-    return std::make_unique<TIniFile>(SettingsFilePath(RunningExecutablePath()));
+    return std::make_unique<IniFileStore>(SettingsFilePath(RunningExecutablePath()));
 }
 
 } // namespace brenvix

@@ -13,10 +13,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace brenvix {
 
-class TIniFile : public SettingsStore {
+class TIniFile {
 public:
     // Touches no file: the file may be missing, unreadable or in a directory
     // that does not exist, and creation still succeeds.
@@ -32,8 +33,7 @@ public:
     // or a directory at the path gives the default at once) and never creates
     // or changes anything. How sections and keys are matched is described in
     // settings/inifile.h.
-    std::int32_t ReadInt(std::string_view section, std::string_view key,
-                         std::int32_t defaultValue) const noexcept override;
+    std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t defaultValue) const noexcept;
 
     // Stores `value` in decimal as the value of `key` in `section`, adding the
     // key and the section where missing, creating the file where missing
@@ -47,14 +47,38 @@ public:
     // would damage (UTF-32, UTF-16 without byte order mark or of an odd
     // length). The file is then unchanged and the store stays usable; the
     // next write is tried afresh.
-    void WriteInt(std::string_view section, std::string_view key, std::int32_t value) override;
+    void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
 
     // Ends the use of the store. Every write has reached the file when it
     // returned, so there is nothing to flush; raises nothing.
-    void Release() noexcept override {}
+    void Release() noexcept {}
 
 private:
     std::string m_fileName;
+};
+
+// The store that start-up and close use (settings/settingsstore.h), over one
+// INI file. TIniFile itself stays a plain value, which the settings' fault
+// tests drive system call by system call.
+class IniFileStore final : public SettingsStore {
+public:
+    explicit IniFileStore(std::string fileName) : m_file(std::move(fileName)) {}
+
+    const TIniFile& File() const noexcept { return m_file; }
+
+    std::int32_t ReadInt(std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) const noexcept override
+    {
+        return m_file.ReadInt(section, key, defaultValue);
+    }
+    void WriteInt(std::string_view section, std::string_view key, std::int32_t value) override
+    {
+        m_file.WriteInt(section, key, value);
+    }
+    void Release() noexcept override { m_file.Release(); }
+
+private:
+    TIniFile m_file;
 };
 
 // The program's own settings file: a store on SettingsFilePath of the running

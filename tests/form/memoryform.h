@@ -54,7 +54,7 @@ public:
     std::vector<std::string> opened;
 
 protected:
-    std::unique_ptr<SettingsStore> OpenSettingsStore() override { return std::make_unique<TIniFile>(settingsPath); }
+    std::unique_ptr<SettingsStore> OpenSettingsStore() override { return std::make_unique<IniFileStore>(settingsPath); }
     void ShowApplicationTitle(const std::string& text) override { title = text; }
     void Beep() override { ++beeps; }
     void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }

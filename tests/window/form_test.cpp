@@ -387,7 +387,7 @@ void FormTest::failedCloseKeepsTheWindowOpen()
 {
     // A folder that does not exist: the close cannot write.
     const QString missing = m_settingsDir.filePath(QStringLiteral("missing/brenvix.INI"));
-    m_form->SetSettingsOpener([missing] { return std::make_unique<brenvix::TIniFile>(missing.toStdString()); });
+    m_form->SetSettingsOpener([missing] { return std::make_unique<brenvix::IniFileStore>(missing.toStdString()); });
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

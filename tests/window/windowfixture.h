@@ -52,7 +52,7 @@ inline void StartFromSettings(TForm1& form, const QTemporaryDir& dir, const std:
     std::remove(path.c_str());
     if (!settings.empty())
         WriteSettingsFile(path, settings);
-    form.SetSettingsOpener([path] { return std::make_unique<brenvix::TIniFile>(path); });
+    form.SetSettingsOpener([path] { return std::make_unique<brenvix::IniFileStore>(path); });
     form.RunCreate();
 }
 
