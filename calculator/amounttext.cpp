@@ -137,10 +137,8 @@ Extended ParseAmount(std::string_view text, std::string_view separator)
 {
     if (const auto value = TryParseAmount(text, separator))
         return *value;
-    std::string message;
-    message.reserve(text.size() + 40);
-    message.append("'").append(text).append("' is not a valid floating point value");
-    throw EConvertError(std::move(message));
+    RaiseConversionFault(ConversionFault::NotANumber, text);
+    return Extended();
 }
 
 std::string FormatAmount(Extended v, std::string_view separator)

@@ -2,6 +2,7 @@
 
 // The arithmetic of one conversion between a fuel amount and an oil amount.
 
+#include "calculator/errors.h"
 #include "calculator/extended.h"
 
 #include <cstdint>
@@ -14,6 +15,12 @@ namespace brenvix {
 // liter. (The command line adds UK fluid ounces per UK gallon, 160.)
 inline constexpr int kOuncesPerGallon = 128;
 inline constexpr int kMillilitresPerLiter = 1000;
+
+// The conversions without raising: the result through `oil` (or `fuel`), and
+// the error that ended the conversion instead, as FuelToOil and OilToFuel
+// below raise them; ConversionFault::None when there is a result.
+ConversionFault TryFuelToOil(Extended fuel, std::int32_t ratio, int oilPerFuel, Extended& oil);
+ConversionFault TryOilToFuel(Extended oil, std::int32_t ratio, int oilPerFuel, Extended& fuel);
 
 // (fuel × oilPerFuel) ÷ ratio, in extended arithmetic, each step rounded.
 // Raises, in this order of checks: EOverflow when the product leaves the
@@ -50,5 +57,11 @@ enum class Direction { FuelToOil, OilToFuel };
 // Precondition: separator is one character (see IsSingleCharacter).
 std::string ConvertAmountText(std::string_view text, Direction direction, std::int32_t ratio, int oilPerFuel,
                               std::string_view separator);
+
+// ConvertAmountText without raising: the partner's text through `converted`
+// (emptied on a fault), and the error it would raise, as a ConversionFault
+// (RaiseConversionFault(fault, text) raises it).
+ConversionFault TryConvertAmountText(std::string_view text, Direction direction, std::int32_t ratio, int oilPerFuel,
+                                     std::string_view separator, std::string& converted);
 
 } // namespace brenvix

@@ -12,6 +12,7 @@
 //           └── EOverflow        "Floating point overflow"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,43 @@ class EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
+
+// The errors a conversion can end with instead of a result, in the order in
+// which they are checked: a text that is not a number, then the arithmetic's.
+enum class ConversionFault { None, NotANumber, Overflow, InvalidOp, ZeroDivide };
+
+// Raising an error. Every program is built with C++ exceptions, and there
+// Raise throws `error`. The web page's core is built without them: it keeps
+// its download small, and the browsers are replacing the WebAssembly
+// exception handling it would need. There Raise keeps `error` as the pending
+// error of the event that is running and returns, and whatever raised it
+// returns at once without doing more; the entry point of the event
+// (form/boundary.h) reports it. Code that goes on after a call that may
+// raise checks ErrorRaised() first, which is always false with exceptions.
+#if defined(__cpp_exceptions)
+template <typename E>
+[[noreturn]] void Raise(E error)
+{
+    throw std::move(error);
+}
+inline constexpr bool ErrorRaised() { return false; }
+#else
+void KeepRaisedError(std::unique_ptr<Exception> error);
+template <typename E>
+void Raise(E error)
+{
+    KeepRaisedError(std::make_unique<E>(std::move(error)));
+}
+bool ErrorRaised();
+// The pending error, which it hands over (none: null).
+std::unique_ptr<Exception> TakeRaisedError();
+#endif
+
+// Raises the error of `fault`, which is not None: EConvertError
+// "'<text>' is not a valid floating point value" for NotANumber (`text` the
+// field's whole text), EOverflow, EInvalidOp or EZeroDivide.
+//   (NotANumber, "1,5") -> EConvertError "'1,5' is not a valid floating point value"
+void RaiseConversionFault(ConversionFault fault, std::string_view text);
 
 // A message as every error report shows it (the window's error box, the
 // command line, the web page): "." appended when the message is not empty and

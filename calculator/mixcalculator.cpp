@@ -112,7 +112,14 @@ void MixCalculator::ConversionStep(TextField& typedInto, bool& ownGuard, TextFie
         partner.SetText("");
         return;
     }
-    const std::string converted = ConvertAmountText(text, direction, CurrentRatio, oilPerFuel, m_separator);
+    std::string converted;
+    const ConversionFault fault =
+        TryConvertAmountText(text, direction, CurrentRatio, oilPerFuel, m_separator, converted);
+    if (fault != ConversionFault::None) {
+        // The partner keeps its text; the event ends here.
+        RaiseConversionFault(fault, text);
+        return;
+    }
     RaisedGuard guard(partnerGuard);
     partner.SetText(converted);
 }

@@ -19,42 +19,46 @@ std::string& TitleStorage()
     return title;
 }
 
+Outcome Report(const std::exception& error, const std::string& alternative) noexcept
+{
+    return ReportError(error, alternative) && !alternative.empty() ? Outcome::AlternativeChosen : Outcome::Reported;
+}
+
 } // namespace
 
 void SetErrorReporter(ErrorReporter reporter) { ReporterStorage() = std::move(reporter); }
 
 bool ReportError(const std::exception& error, const std::string& alternative) noexcept
 {
+    const ErrorReporter& reporter = ReporterStorage();
+    if (!reporter)
+        return false;
+#if defined(__cpp_exceptions)
     try {
-        const ErrorReporter& reporter = ReporterStorage();
-        return reporter ? reporter(error, alternative) : false;
+        return reporter(error, alternative);
     } catch (...) {
         return false; // nothing is left to tell the user with; the program goes on
     }
+#else
+    return reporter(error, alternative);
+#endif
 }
 
 bool RunInBoundary(const std::function<void()>& handler) noexcept
 {
-    return RunInBoundary(handler, nullptr) == Outcome::Returned;
+    return RunInBoundary(handler, std::string()) == Outcome::Returned;
 }
 
-Outcome RunInBoundary(const std::function<void()>& handler,
-                      const std::function<std::string(const std::exception&)>& alternativeFor) noexcept
+Outcome RunInBoundary(const std::function<void()>& handler, const std::string& alternative) noexcept
 {
     if (!handler)
         return Outcome::Returned;
+#if defined(__cpp_exceptions)
     try {
         handler();
         return Outcome::Returned;
     } catch (const std::exception& error) {
-        std::string alternative;
-        try {
-            if (alternativeFor)
-                alternative = alternativeFor(error);
-        } catch (...) {
-            alternative.clear(); // no second button then; the error is still reported
-        }
-        return ReportError(error, alternative) && !alternative.empty() ? Outcome::AlternativeChosen : Outcome::Reported;
+        return Report(error, alternative);
     } catch (...) {
         try {
             ReportError(Exception("Unknown error"));
@@ -63,6 +67,13 @@ Outcome RunInBoundary(const std::function<void()>& handler,
         }
     }
     return Outcome::Reported;
+#else
+    // Without exceptions an error ends its event by returning, and waits as
+    // the raised error.
+    handler();
+    const std::unique_ptr<Exception> error = TakeRaisedError();
+    return error ? Report(*error, alternative) : Outcome::Returned;
+#endif
 }
 
 const std::string& ApplicationTitle() { return TitleStorage(); }

@@ -41,13 +41,12 @@ bool RunInBoundary(const std::function<void()>& handler) noexcept;
 // How a handler run with a choice ended.
 enum class Outcome { Returned, Reported, AlternativeChosen };
 
-// RunInBoundary, where an error for which `alternativeFor` gives a non-empty
-// text is reported with that text as the box's second button.
+// RunInBoundary, where an error is reported with `alternative` as the box's
+// second button (none when it is empty).
 //   a handler that returns                   -> Returned
 //   an error, OK pressed                     -> Reported
-//   an error offered the alternative, chosen -> AlternativeChosen
-Outcome RunInBoundary(const std::function<void()>& handler,
-                      const std::function<std::string(const std::exception&)>& alternativeFor) noexcept;
+//   an error, the alternative chosen         -> AlternativeChosen
+Outcome RunInBoundary(const std::function<void()>& handler, const std::string& alternative) noexcept;
 
 // The application title: the caption of the error box and the name of the
 // program's entry in the task bar. "Brenvix" from start-up on; empty before.

@@ -1,5 +1,6 @@
 #include "form/form.h"
 
+#include "calculator/errors.h"
 #include "form/boundary.h"
 #include "form/lifecycle.h"
 #include "form/site.h"
@@ -42,14 +43,6 @@ constexpr Binding kBindings[] = {
     {stxLink,   OnClick,  &Form::stxLinkClick},
 };
 // clang-format on
-
-// Only a write of the settings can fail at a close; the user may then end
-// the program without saving, or a file that can never be written would keep
-// the window open for good.
-std::string AlternativeForCloseError(const std::exception& error)
-{
-    return dynamic_cast<const EIniFileException*>(&error) != nullptr ? kCloseWithoutSaving : "";
-}
 
 } // namespace
 
@@ -102,12 +95,15 @@ bool Form::RunClose() noexcept
 {
     if (m_closing)
         return true; // the settings were saved by the close that began it
+    // What can fail at a close is the write of the settings. The user may
+    // then end the program without saving: a file that can never be written
+    // would otherwise keep the window open for good.
     const Outcome outcome = RunInBoundary(
         [this] {
             TCloseAction action = TCloseAction::caHide;
             FormClose(Form1, action);
         },
-        AlternativeForCloseError);
+        kCloseWithoutSaving);
     if (outcome == Outcome::Reported)
         return false;
     m_closing = true;
@@ -129,7 +125,8 @@ void Form::FocusArrived(Control control) noexcept
     // unrun, as it would stop any handler.
     RunInBoundary([this, previous, control] {
         Deliver(previous, OnExit);
-        Deliver(control, OnEnter);
+        if (!ErrorRaised())
+            Deliver(control, OnEnter);
     });
 }
 

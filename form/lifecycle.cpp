@@ -1,5 +1,7 @@
 #include "form/lifecycle.h"
 
+#include "calculator/errors.h"
+
 std::unique_ptr<brenvix::SettingsStore> IniFile;
 
 namespace brenvix {
@@ -28,8 +30,14 @@ void FormClose(Form& form, TCloseAction& /*action*/)
 {
     if (!IniFile)
         return; // the settings were saved by an earlier close
+    // A failed write ends the close there (without exceptions, it returns
+    // with the error raised).
     IniFile->WriteInt(kSection, kMeasureKey, form.MeasureIndex());
+    if (ErrorRaised())
+        return;
     IniFile->WriteInt(kSection, kRatioKey, form.Calculator().CurrentRatio);
+    if (ErrorRaised())
+        return;
     IniFile->Release();
     IniFile.reset();
 }

@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -104,8 +103,7 @@ public:
     void WriteInt(std::string_view /*section*/, std::string_view key, std::int32_t value) override
     {
         if (brenvix_storage_write(std::string(key).c_str(), brenvix::FormatRatio(value).c_str()) == 0)
-            throw brenvix::EIniFileException("the browser's storage",
-                                             std::make_error_code(std::errc::permission_denied));
+            brenvix::Raise(brenvix::Exception("Unable to write to the browser's storage"));
     }
 
     void Release() noexcept override {}

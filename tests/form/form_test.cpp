@@ -54,21 +54,17 @@ TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
     EXPECT_FALSE(RunInBoundary([] { throw EOverflow(); }));
 }
 
-TEST(Boundary, OffersTheAlternativeOnlyForTheErrorsItIsMeantFor)
+TEST(Boundary, OffersTheAlternativeAndSaysWhetherItWasChosen)
 {
     Reports reports;
-    const auto forOverflow = [](const std::exception& error) {
-        return dynamic_cast<const EOverflow*>(&error) != nullptr ? std::string("Go on") : std::string();
-    };
-    EXPECT_EQ(Outcome::Returned, RunInBoundary([] {}, forOverflow));
-    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, forOverflow));
-    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EOverflow(); }, forOverflow));
+    EXPECT_EQ(Outcome::Returned, RunInBoundary([] {}, "Go on"));
+    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EOverflow(); }, "Go on"));
     reports.choose = true;
-    EXPECT_EQ(Outcome::AlternativeChosen, RunInBoundary([] { throw EOverflow(); }, forOverflow));
-    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, forOverflow)) << "no alternative offered";
-    EXPECT_EQ((Log{"Floating point division by zero", "Floating point overflow [Go on]",
-                   "Floating point overflow [Go on]", "Floating point division by zero"}),
-              reports.log);
+    EXPECT_EQ(Outcome::AlternativeChosen, RunInBoundary([] { throw EOverflow(); }, "Go on"));
+    EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, "")) << "no alternative offered";
+    EXPECT_EQ(
+        (Log{"Floating point overflow [Go on]", "Floating point overflow [Go on]", "Floating point division by zero"}),
+        reports.log);
 }
 
 class FormEvents : public ::testing::Test {
