@@ -56,8 +56,7 @@ bool ShowFailedCloseBox(HWND owner, const std::exception& error, const std::wstr
     // system's message box, which still offers both ways. No keeps the window
     // open, as OK does.
     const std::wstring question = text + L"\n\n" + alternative + L"?";
-    return MessageBoxW(owner, question.c_str(), ApplicationTitle().c_str(), MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) ==
-           IDYES;
+    return MessageBoxW(owner, question.c_str(), title.c_str(), MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) == IDYES;
 }
 
 TaskDialogIndirectFunction SystemTaskDialog()

@@ -505,4 +505,3 @@ bool TForm1::OnSetCursor(HWND control)
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
 }
-

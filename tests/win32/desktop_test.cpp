@@ -6,6 +6,8 @@
 
 #include "tests/win32/runningbrenvix.h"
 
+#include "form/site.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -354,7 +356,7 @@ TEST_F(Win32Desktop, ADoubleClickOnTheLinkOpensTheSiteOnce)
     // have been handled, and any request of theirs handed to the shell.
     brenvix->Key(VK_TAB);
     ExpectFocus(idLeRatio);
-    const std::string once = BRENVIX_SITE_ADDRESS "\n";
+    const std::string once = std::string(brenvix::kSiteAddress) + "\n";
     EXPECT_TRUE(WaitUntil([&] { return OpenedLinks(log) == once; }, 10s)) << OpenedLinks(log);
     // The shell hands a request on through a process of its own; give a
     // second one the time the first took, and more.
