@@ -4,6 +4,7 @@
 // second thread as a user would.
 
 #include "calculator/errors.h"
+#include "form/boundary.h"
 #include "tests/win32/runningbrenvix.h"
 #include "win32/errorreport.h"
 
@@ -45,6 +46,7 @@ class FailedCloseFallback : public ::testing::TestWithParam<Fallback> {};
 TEST_P(FailedCloseFallback, AsksWithBothChoices)
 {
     const Fallback& c = GetParam();
+    brenvix::SetApplicationTitleText("Brenvix"); // as start-up sets it
     const DWORD thread = GetCurrentThreadId();
     std::wstring caption;
     std::vector<std::wstring> texts;
