@@ -81,6 +81,21 @@ Control ControlOfId(int id)
     return Form1;
 }
 
+Control StaticTextBound(Control staticText)
+{
+    assert(LayoutOf(staticText).kind == StaticText);
+    switch (staticText) {
+    case stRatio:
+        return leRatio;
+    case stxProduct:
+        return stxCopyright;
+    case stxCopyright:
+        return stxLink;
+    default:
+        return Form1;
+    }
+}
+
 Place PlaceInWindow(Control control)
 {
     Place place = LayoutOf(control).place;

@@ -108,6 +108,14 @@ const ControlLayout& LayoutOf(Control control);
 // The control whose id or label id is `id`, or Control::Form1 when none.
 Control ControlOfId(int id);
 
+// The control whose left edge the static text `staticText` must end before:
+// the next control on its line, or Control::Form1 for the right edge of its
+// parent's client area. A static text sizes itself to its caption, so a
+// wider face makes it reach further.
+//   StaticTextBound(stRatio) = leRatio, StaticTextBound(stxLink) = Form1
+// Precondition: `staticText` is a static text of the layout.
+Control StaticTextBound(Control staticText);
+
 // Where `control` stands in the window's own client area at 96 dpi: its
 // place with the corners of its containers added, for a window whose
 // containers are painted rather than parents.

@@ -12,6 +12,7 @@
 #include <windowsx.h>
 
 #include <array>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -20,11 +21,6 @@ namespace {
 using brenvix::ControlKind;
 using brenvix::ControlLayout;
 using brenvix::Place;
-
-// The layout was drawn for a font whose text height is 13 pixels at 96 dpi.
-// Tahoma 8 pt has exactly that height on Windows and under wine, and is the
-// face of Windows' own dialogs of the classic look.
-constexpr wchar_t kWindowFontFace[] = L"Tahoma";
 
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kFormExStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
@@ -35,33 +31,39 @@ constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 // BS_NOTIFY: the items report receiving the focus, which the focus rules need.
 constexpr DWORD kItemStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_NOTIFY;
 
-struct TextSize {
-    int width;
-    int height;
-};
-
-TextSize MeasureText(HWND control, HFONT font, const std::wstring& text)
+// The functions of Windows 10 1607 and later that tell a window's own
+// resolution, looked up so that the program still starts on older systems.
+template <typename Function>
+Function User32Function(const char* name)
 {
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, font);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return {static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight)};
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
-HFONT CreateWindowFont(int points, int dpi)
+// The resolution of the screen that `window` stands on.
+int WindowDpi(HWND window)
 {
-    LOGFONTW font = {};
-    font.lfHeight = -MulDiv(points, dpi, 72);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    wcscpy_s(font.lfFaceName, kWindowFontFace);
-    return CreateFontIndirectW(&font);
+    static const auto forWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (forWindow) {
+        if (const UINT dpi = forWindow(window))
+            return static_cast<int>(dpi);
+    }
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi;
+}
+
+// The outer size of the window whose client area is `client`, its frame as
+// the system draws it on a screen of `dpi`.
+SIZE OuterSize(brenvix::Size client, int dpi)
+{
+    static const auto forDpi =
+        User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    RECT frame = {0, 0, client.width, client.height};
+    if (!forDpi || !forDpi(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 std::wstring WindowText(HWND window)
@@ -70,19 +72,6 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
     return text;
-}
-
-std::wstring CaptionOf(const ControlLayout& row)
-{
-    switch (row.captionSource) {
-    case brenvix::CaptionSource::CreditLine:
-        return brenvix::ToWide(brenvix::kCreditLine);
-    case brenvix::CaptionSource::SiteName:
-        return brenvix::ToWide(brenvix::kSiteName);
-    case brenvix::CaptionSource::Fixed:
-        break;
-    }
-    return brenvix::ToWide(row.caption);
 }
 
 // The link reports a click when the left button is pressed and released over
@@ -125,12 +114,13 @@ TForm1::TForm1(HINSTANCE instance, HWND owner)
     windowClass.lpszClassName = kFormClassName;
     RegisterClassExW(&windowClass);
 
-    CreateFonts();
-    RECT frame = {0, 0, Scaled(brenvix::kClientWidth), Scaled(brenvix::kClientHeight)};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    m_window = CreateWindowExW(kFormExStyle, kFormClassName, L"Form1", kFormStyle, 0, 0, frame.right - frame.left,
-                               frame.bottom - frame.top, owner, nullptr, instance, this);
+    m_window = CreateWindowExW(kFormExStyle, kFormClassName, L"Form1", kFormStyle, 0, 0, 0, 0, owner, nullptr, instance,
+                               this);
     BuildControls(instance);
+    // Laid out for the screen the window opens on: the primary one, on which
+    // it is centred when first shown, and where it stands now.
+    ApplyLayout(std::make_unique<brenvix::WindowFonts>(WindowDpi(m_window)));
+    FitWindowToLayout(nullptr);
     BindControls(brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure});
 }
 
@@ -141,66 +131,23 @@ TForm1::~TForm1()
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
-    DeleteObject(m_font);
-    DeleteObject(m_ratioLabelFont);
     if (Form1 == this)
         Form1 = nullptr;
 }
 
-void TForm1::CreateFonts()
-{
-    // The resolution of the primary screen when the window is built; the
-    // manifest declares the program aware of each monitor's resolution, so
-    // the system does not stretch the window's pixels.
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    m_font = CreateWindowFont(brenvix::kWindowFontPoints, dpi);
-    m_ratioLabelFont = CreateWindowFont(brenvix::kRatioLabelFontPoints, dpi);
-    HGDIOBJ previous = SelectObject(screen, m_font);
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    m_textHeight = static_cast<int>(metrics.tmHeight);
-}
-
-int TForm1::Scaled(int pixels) const { return brenvix::ScaledLength(pixels, m_textHeight); }
-
 void TForm1::BuildControls(HINSTANCE instance)
 {
     // The containers (the radio group, the panel and the two group boxes)
-    // are painted frames, so every control is a child of the window itself,
-    // placed with its containers' corners added in. The controls are created
-    // in the layout's order, which is the order Tab follows.
-    auto create = [this, instance](const wchar_t* className, int id, DWORD style, const std::wstring& text, Place place,
+    // are painted frames, so every control is a child of the window itself;
+    // ApplyLayout places them all. The controls are created in the layout's
+    // order, which is the order Tab follows.
+    auto create = [this, instance](const wchar_t* className, int id, DWORD style, const std::wstring& text,
                                    DWORD exStyle = 0) {
-        HWND control = CreateWindowExW(exStyle, className, text.c_str(), style, Scaled(place.left), Scaled(place.top),
-                                       Scaled(place.width), Scaled(place.height), m_window,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        return control;
+        return CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, m_window,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     };
-    // A static text sizes itself to its caption; its corner stays where the
-    // layout puts it.
-    auto staticText = [&](const ControlLayout& row, DWORD style) {
-        const std::wstring text = CaptionOf(row);
-        HWND control = create(L"STATIC", row.id, kStaticStyle | style, text, brenvix::PlaceInWindow(row.control));
-        const TextSize size = MeasureText(control, m_font, text);
-        const brenvix::Size fitted = brenvix::StaticTextSize(size.width, size.height);
-        SetWindowPos(control, nullptr, 0, 0, fitted.width, fitted.height, SWP_NOMOVE | SWP_NOZORDER);
-        return control;
-    };
-    // An edit's label stands right of it and sizes itself to its caption.
     auto label = [&](const ControlLayout& row) {
-        HFONT font = row.control == Control::leRatio ? m_ratioLabelFont : m_font;
-        const std::wstring text = CaptionOf(row);
-        HWND control = create(L"STATIC", row.labelId, kStaticStyle, text, {0, 0, 0, 0});
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const TextSize size = MeasureText(control, font, text);
-        const Place place = brenvix::LabelPlace(brenvix::ScaledPlace(brenvix::PlaceInWindow(row.control), m_textHeight),
-                                                {size.width, size.height});
-        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER);
-        return control;
+        return create(L"STATIC", row.labelId, kStaticStyle, brenvix::CaptionOf(row));
     };
 
     // A screen reader names an edit after the static text just before it:
@@ -211,31 +158,21 @@ void TForm1::BuildControls(HINSTANCE instance)
     for (std::size_t i = 0; i < brenvix::kLayout.size(); ++i) {
         const ControlLayout& row = brenvix::kLayout[i];
         const ControlLayout* next = i + 1 < brenvix::kLayout.size() ? &brenvix::kLayout[i + 1] : nullptr;
-        const Place place = brenvix::PlaceInWindow(row.control);
         switch (row.kind) {
         case ControlKind::RadioGroup: {
-            HWND frame = create(L"BUTTON", row.id, kFrameStyle | WS_GROUP, CaptionOf(row), place);
+            HWND frame = create(L"BUTTON", row.id, kFrameStyle | WS_GROUP, brenvix::CaptionOf(row));
             std::array<HWND, 2> items = {};
-            for (int item = 0; item < 2; ++item) {
-                Place itemPlace = brenvix::RadioItemPlace({place.width, place.height}, brenvix::kDesignTextHeight, item,
-                                                          static_cast<int>(items.size()));
-                itemPlace.left += place.left;
-                itemPlace.top += place.top;
-                items[static_cast<std::size_t>(item)] =
-                    create(L"BUTTON", brenvix::kMeasureItemIds[static_cast<std::size_t>(item)],
-                           kItemStyle | (item == 0 ? WS_GROUP : 0),
-                           brenvix::ToWide(brenvix::kMeasureItems[static_cast<std::size_t>(item)]), itemPlace);
-            }
+            for (std::size_t item = 0; item < items.size(); ++item)
+                items[item] = create(L"BUTTON", brenvix::kMeasureItemIds[item], kItemStyle | (item == 0 ? WS_GROUP : 0),
+                                     brenvix::ToWide(brenvix::kMeasureItems[item]));
             rgMeasure = std::make_unique<TRadioGroup>(frame, items);
             break;
         }
         case ControlKind::Panel:
-            pRatio = {Scaled(place.left), Scaled(place.top), Scaled(place.left + place.width),
-                      Scaled(place.top + place.height)};
-            break;
+            break; // painted by the window (OnPaint)
         case ControlKind::GroupBox:
             (row.control == Control::gbFuel ? gbFuel : gbOil) =
-                create(L"BUTTON", row.id, kFrameStyle, CaptionOf(row), place);
+                create(L"BUTTON", row.id, kFrameStyle, brenvix::CaptionOf(row));
             break;
         case ControlKind::StaticText: {
             if (next && next->kind == ControlKind::LabeledEdit && next->parent == row.parent) {
@@ -249,7 +186,7 @@ void TForm1::BuildControls(HINSTANCE instance)
             const DWORD style = row.control == Control::stxLink   ? SS_NOTIFY
                                 : row.control == Control::stRatio ? SS_CENTER
                                                                   : 0;
-            HWND text = staticText(row, style);
+            HWND text = create(L"STATIC", row.id, kStaticStyle | style, brenvix::CaptionOf(row));
             switch (row.control) {
             case Control::stRatio:
                 stRatio = text;
@@ -269,7 +206,7 @@ void TForm1::BuildControls(HINSTANCE instance)
         case ControlKind::LabeledEdit: {
             HWND labelControl = pendingLabel ? pendingLabel : label(row);
             pendingLabel = nullptr;
-            HWND edit = create(L"EDIT", row.id, kEditStyle, L"", place, WS_EX_CLIENTEDGE);
+            HWND edit = create(L"EDIT", row.id, kEditStyle, L"", WS_EX_CLIENTEDGE);
             auto labelled = std::make_unique<TLabeledEdit>(edit, labelControl);
             switch (row.control) {
             case Control::leRatio:
@@ -294,6 +231,79 @@ void TForm1::BuildControls(HINSTANCE instance)
         }
     }
     SetWindowSubclass(stxLink, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TForm1::ApplyLayout(std::unique_ptr<brenvix::WindowFonts> fonts)
+{
+    m_plan = brenvix::FittedPlan(*fonts);
+    for (int id = brenvix::WindowPlan::kFirstId; id < brenvix::WindowPlan::kFirstId + brenvix::WindowPlan::kIdCount;
+         ++id) {
+        HWND control = GetDlgItem(m_window, id);
+        if (!control)
+            continue; // the panel, which the window paints
+        const HFONT font = id == brenvix::idLeRatioLabel ? fonts->RatioLabelFont() : fonts->Font();
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const Place& place = m_plan[id];
+        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    pRatio = m_plan.ratioPanel;
+    // The fonts of the old layout go now that no control uses them.
+    m_fonts = std::move(fonts);
+    RedrawWindow(m_window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void TForm1::FitWindowToLayout(const POINT* corner)
+{
+    const bool wasFitting = std::exchange(m_fitting, true);
+    const SIZE outer = OuterSize(m_plan.client, m_fonts->Dpi());
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE);
+    SetWindowPos(m_window, nullptr, corner ? corner->x : 0, corner ? corner->y : 0, outer.cx, outer.cy, flags);
+    // Where the frame is not what the system predicts for the window's
+    // resolution (wine draws every frame at the resolution it started with),
+    // the frame takes the difference, so that the client area is the
+    // layout's.
+    RECT client = {};
+    GetClientRect(m_window, &client);
+    const int wider = m_plan.client.width - client.right;
+    const int higher = m_plan.client.height - client.bottom;
+    if (wider != 0 || higher != 0)
+        SetWindowPos(m_window, nullptr, 0, 0, outer.cx + wider, outer.cy + higher,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_fitting = wasFitting;
+}
+
+void TForm1::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    ApplyLayout(std::make_unique<brenvix::WindowFonts>(dpi));
+    if (IsZoomed(m_window)) {
+        // Maximised on the new screen where the system puts it; OnSize gives
+        // it the new layout's size when it is restored.
+        SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    // Where the system suggests, at the size of the new layout, which the
+    // system has asked for first where it can (OnGetDpiScaledSize).
+    const POINT corner = {suggested.left, suggested.top};
+    FitWindowToLayout(&corner);
+}
+
+void TForm1::OnGetDpiScaledSize(int dpi, SIZE& size) const
+{
+    const brenvix::WindowFonts fonts(dpi);
+    size = OuterSize(brenvix::FittedPlan(fonts).client, dpi);
+}
+
+void TForm1::OnSize(WPARAM kind)
+{
+    // Restored after the resolution changed while it was maximised.
+    if (kind != SIZE_RESTORED || !m_fonts || m_fitting)
+        return;
+    RECT client = {};
+    GetClientRect(m_window, &client);
+    if (client.right != m_plan.client.width || client.bottom != m_plan.client.height)
+        FitWindowToLayout(nullptr);
 }
 
 TLabeledEdit* TForm1::Edit(Control control) const
@@ -412,6 +422,17 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (OnSetCursor(reinterpret_cast<HWND>(wParam)))
             return TRUE;
         break;
+    case WM_DPICHANGED:
+        // Both halves carry the new resolution; Y is the one that font
+        // sizes follow.
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_GETDPISCALEDSIZE:
+        OnGetDpiScaledSize(static_cast<int>(wParam), *reinterpret_cast<SIZE*>(lParam));
+        return TRUE;
+    case WM_SIZE:
+        OnSize(wParam);
+        return 0;
     case WM_ENDSESSION:
         // Log-off or shutdown: the program ends without a close step, so
         // nothing is written.

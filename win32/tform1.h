@@ -13,6 +13,7 @@
 #include "form/form.h"
 #include "win32/tlabelededit.h"
 #include "win32/tradiogroup.h"
+#include "win32/windowlayout.h"
 
 #include <windows.h>
 
@@ -69,10 +70,6 @@ public:
     // The window caption ("Form1" until start-up replaces it).
     std::string Caption() const;
 
-    // The factor every position and size of the layout was multiplied by:
-    // the window font's text height divided by 13, and never below 1.
-    double LayoutScale() const { return brenvix::LayoutScale(m_textHeight); }
-
 protected:
     // brenvix::Form
     std::unique_ptr<brenvix::SettingsStore> OpenSettingsStore() override;
@@ -91,19 +88,31 @@ private:
     void OnPaint();
     LRESULT OnCtlColorStatic(HDC dc, HWND control);
     bool OnSetCursor(HWND control);
+    // The window now stands on a screen of `dpi` (the system's suggestion
+    // for its new place is `suggested`), or would stand there (`size`
+    // receives its outer size).
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnGetDpiScaledSize(int dpi, SIZE& size) const;
+    void OnSize(WPARAM kind);
 
-    void CreateFonts();
     void BuildControls(HINSTANCE instance);
-    int Scaled(int pixels) const;
+    // Lays the controls out in `fonts`, which the window keeps from now on.
+    // The controls keep their texts, selections and the focus.
+    void ApplyLayout(std::unique_ptr<brenvix::WindowFonts> fonts);
+    // Sizes the window so that its client area is the layout's, and moves
+    // its top-left corner to `corner` if there is one.
+    void FitWindowToLayout(const POINT* corner);
     TLabeledEdit* Edit(Control control) const;
     // The focus reached `control`, which is `name` of the layout.
     void FocusReached(HWND control, Control name);
     void RestoreFocus();
 
     HWND m_window = nullptr;
-    HFONT m_font = nullptr;
-    HFONT m_ratioLabelFont = nullptr;
-    int m_textHeight = brenvix::kDesignTextHeight;
+    // The fonts of the screen the window stands on, and the controls' places
+    // in them.
+    std::unique_ptr<brenvix::WindowFonts> m_fonts;
+    brenvix::WindowPlan m_plan;
+    bool m_fitting = false;
     // The control that had the focus last, which activation gives it back.
     HWND m_activeControl = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "window/tlabelededit.h"
 #include "window/tpanel.h"
 #include "window/tradiogroup.h"
-#include "window/tstatictext.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -82,8 +81,21 @@ bool EditFits(const TLabeledEdit& edit, int frame)
     return labelRight <= edit.parentWidget()->width() - frame && AtLeastMinimum(edit, edit.size());
 }
 
-// A static text sizes itself to its caption; it must end before `right`.
-bool StaticTextFits(const TStaticText& text, int right) { return text.x() + text.width() <= right; }
+// A static text sizes itself to its caption; it must end before the next
+// control on its line, or inside its container.
+bool StaticTextsFit(const TForm1& form)
+{
+    for (const ControlLayout& row : kLayout) {
+        if (row.kind != ControlKind::StaticText)
+            continue;
+        const QWidget& text = *form.Widget(row.control);
+        const Control bound = StaticTextBound(row.control);
+        const int right = bound == Control::Form1 ? text.parentWidget()->width() : form.Widget(bound)->x();
+        if (text.x() + text.width() > right)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -94,9 +106,7 @@ bool CaptionsFit(const TForm1& form)
     return UnitItemsFit(*form.rgMeasure) && TitleFits(*form.rgMeasure) && TitleFits(*form.gbFuel) &&
            TitleFits(*form.gbOil) && EditFits(*form.leRatio, kPanelBevels) && EditFits(*form.leFuelLit, kGroupFrame) &&
            EditFits(*form.leFuelGal, kGroupFrame) && EditFits(*form.leOilOz, kGroupFrame) &&
-           EditFits(*form.leOilML, kGroupFrame) && StaticTextFits(*form.stRatio, form.leRatio->x()) &&
-           StaticTextFits(*form.stxProduct, form.stxCopyright->x()) &&
-           StaticTextFits(*form.stxCopyright, form.stxLink->x()) && StaticTextFits(*form.stxLink, form.width());
+           EditFits(*form.leOilML, kGroupFrame) && StaticTextsFit(form);
 }
 
 } // namespace brenvix

@@ -58,6 +58,10 @@ public:
     // than 1, and more where a caption needs it (brenvix::LayoutTextHeight).
     double LayoutScale() const { return brenvix::LayoutScale(m_textHeight); }
 
+    // The control that the layout calls `control`; the window itself for
+    // Control::Form1.
+    QWidget* Widget(Control control) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -73,7 +77,6 @@ private:
     void BuildControls();
     void PlaceControls();
     void SetTabOrder();
-    QWidget* Widget(Control control) const;
     void CentreOnScreen();
     QMargins FrameMargins() const;
 

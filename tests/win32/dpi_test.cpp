@@ -1,0 +1,405 @@
+// brenvix.exe on screens of different resolutions: started on a screen of
+// 144 dpi, and moved between screens of 96 and 144 dpi as Windows tells a
+// window of it (WM_DPICHANGED, WM_GETDPISCALEDSIZE). wine never sends these
+// messages itself, and draws the caption bar at the resolution it started
+// with, so the checks are on the client area and the controls.
+
+#include "tests/win32/runningbrenvix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+// Found by argument lookup, for the maps of rectangles below as well.
+static bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+static std::ostream& operator<<(std::ostream& out, const RECT& r)
+{
+    return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The resolution that wine gives the programs started from now on, as the
+// user's display settings keep it; put back when the object ends.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi)
+    {
+        DWORD old = 0;
+        DWORD size = sizeof old;
+        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &old, &size) ==
+            ERROR_SUCCESS)
+            m_old = old;
+        Set(dpi);
+    }
+    ~ScreenDpi()
+    {
+        if (m_old)
+            Set(*m_old);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels");
+    }
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] = L"Control Panel\\Desktop";
+    static void Set(DWORD dpi) { RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi); }
+    std::optional<DWORD> m_old;
+};
+
+// The controls whose size follows their caption in the window's font.
+bool SizedToCaption(int id)
+{
+    switch (id) {
+    case idStRatio:
+    case idStxCopyright:
+    case idStxLink:
+    case idStxProduct:
+    case idLeRatioLabel:
+    case idLeFuelLitLabel:
+    case idLeFuelGalLabel:
+    case idLeOilOzLabel:
+    case idLeOilMLLabel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Texts drawn in the window's text colour, whose ink shows the font's size on
+// the screen: captions, and an amount that the program writes (the edit the
+// user types in may show a selection, whose colour is dark too).
+constexpr ControlId kInked[] = {idStRatio, idLeFuelGalLabel, idStxProduct, idLeOilOz};
+
+// What the window shows at one resolution.
+struct Screenful {
+    RECT outer = {};
+    SIZE client = {};
+    // Every child control's rectangle in the client area, by id.
+    std::map<int, RECT> places;
+    // The height in pixels of the ink of some captions, by id.
+    std::map<int, int> ink;
+};
+
+// The rows of `control`'s client area, as the screen shows it, that hold
+// dark pixels: the height of its text's ink.
+int InkHeight(HWND control)
+{
+    RECT area = {};
+    GetClientRect(control, &area);
+    POINT corner = {0, 0};
+    ClientToScreen(control, &corner);
+    const int width = area.right;
+    const int height = area.bottom;
+    if (width <= 0 || height <= 0)
+        return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
+    GdiFlush();
+    int first = -1;
+    int last = -1;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[y * width + x];
+            const int luminance = (((pixel >> 16) & 0xff) * 3 + ((pixel >> 8) & 0xff) * 6 + (pixel & 0xff)) / 10;
+            if (luminance < 96) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Memory in brenvix's process for a message that carries a pointer:
+// Windows sends these messages from within the process.
+template <typename T>
+class RemoteValue {
+public:
+    RemoteValue(HANDLE process, const T& value)
+        : m_process(process), m_address(VirtualAllocEx(process, nullptr, sizeof(T), MEM_COMMIT, PAGE_READWRITE))
+    {
+        WriteProcessMemory(m_process, m_address, &value, sizeof(T), nullptr);
+    }
+    ~RemoteValue() { VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE); }
+    RemoteValue(const RemoteValue&) = delete;
+    RemoteValue& operator=(const RemoteValue&) = delete;
+
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(m_address); }
+    T Value() const
+    {
+        T value = {};
+        ReadProcessMemory(m_process, m_address, &value, sizeof(T), nullptr);
+        return value;
+    }
+
+private:
+    HANDLE m_process;
+    void* m_address;
+};
+
+class Win32Dpi : public ::testing::Test {
+protected:
+    // The test reads brenvix's windows in the screen's own pixels, as a
+    // program aware of each screen's resolution, whatever its own.
+    void SetUp() override { m_awareness = SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2); }
+    void TearDown() override
+    {
+        brenvix.reset();
+        if (m_awareness)
+            SetThreadDpiAwarenessContext(m_awareness);
+    }
+
+    void Start(const LaunchOptions& options = {}) { brenvix = std::make_unique<RunningBrenvix>(options); }
+
+    // The window as it stands, once it has painted.
+    Screenful Look()
+    {
+        HWND form = brenvix->Form();
+        // A message sent after the change returns once the window has
+        // handled everything before it; the paint comes with UpdateWindow.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Screenful look;
+        GetWindowRect(form, &look.outer);
+        RECT client = {};
+        GetClientRect(form, &client);
+        look.client = {client.right, client.bottom};
+        for (int id = idRgMeasure; id <= idStxProduct; ++id) {
+            HWND control = GetDlgItem(form, id);
+            if (!control)
+                continue;
+            RECT place = {};
+            GetWindowRect(control, &place);
+            MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+            look.places[id] = place;
+        }
+        brenvix->BringToFront();
+        for (const ControlId id : kInked) {
+            if (brenvix->Shown(id))
+                look.ink[id] = InkHeight(brenvix->Control(id));
+        }
+        return look;
+    }
+
+    // Tells the window that it now stands on a screen of `dpi`, the system
+    // suggesting `suggested` as its new place.
+    void MoveToScreen(int dpi, const RECT& suggested)
+    {
+        const RemoteValue<RECT> rect(brenvix->Process(), suggested);
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(brenvix->Form(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect.Address(),
+                                        SMTO_BLOCK, 5000, &ignored));
+    }
+
+    // The size the window asks for on a screen of `dpi`, before it moves.
+    SIZE AskedSize(int dpi)
+    {
+        const RemoteValue<SIZE> size(brenvix->Process(), SIZE{0, 0});
+        DWORD_PTR handled = 0;
+        SendMessageTimeoutW(brenvix->Form(), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), size.Address(), SMTO_BLOCK,
+                            5000, &handled);
+        EXPECT_TRUE(handled) << "WM_GETDPISCALEDSIZE not handled";
+        return size.Value();
+    }
+
+    std::wstring EventuallyText(ControlId id, const std::wstring& expected)
+    {
+        return Eventually<std::wstring>([&] { return brenvix->Text(id); }, expected);
+    }
+    // 2 gallons typed at the ratio 32.
+    void TypeGallons()
+    {
+        brenvix->Key(VK_TAB);
+        brenvix->Key(VK_TAB);
+        brenvix->Type(L"2");
+        ASSERT_EQ(EventuallyText(idLeOilOz, L"8"), L"8");
+    }
+
+    std::unique_ptr<RunningBrenvix> brenvix;
+
+private:
+    DPI_AWARENESS_CONTEXT m_awareness = nullptr;
+};
+
+// `scaled` is `base` with every position and size `factor` times as large
+// (rounded, and the labels 3 pixels from their edits), the controls sized to
+// their captions grown with the font; nothing leaves the client area.
+void ExpectScaled(const Screenful& base, const Screenful& scaled, double factor)
+{
+    auto scaledFrom = [factor](LONG length, LONG scaledLength, double tolerance) {
+        return std::abs(length * factor - scaledLength) <= tolerance;
+    };
+    EXPECT_TRUE(scaledFrom(base.client.cx, scaled.client.cx, 0.5) && scaledFrom(base.client.cy, scaled.client.cy, 0.5))
+        << "client " << scaled.client.cx << " x " << scaled.client.cy << " from " << base.client.cx << " x "
+        << base.client.cy;
+    ASSERT_EQ(base.places.size(), scaled.places.size());
+    for (const auto& [id, place] : base.places) {
+        const RECT& now = scaled.places.at(id);
+        const bool corner = scaledFrom(place.left, now.left, 2) && scaledFrom(place.top, now.top, 2);
+        const double width = static_cast<double>(now.right - now.left) / (place.right - place.left);
+        const double height = static_cast<double>(now.bottom - now.top) / (place.bottom - place.top);
+        if (SizedToCaption(id)) {
+            EXPECT_TRUE(corner && width > 1.3 && width < 1.7 && height > 1.3 && height < 1.7)
+                << "control " << id << " at " << now << ", from " << place;
+        } else {
+            EXPECT_TRUE(corner && scaledFrom(place.right, now.right, 1) && scaledFrom(place.bottom, now.bottom, 1))
+                << "control " << id << " at " << now << ", from " << place;
+        }
+        EXPECT_TRUE(now.left >= 0 && now.top >= 0 && now.right <= scaled.client.cx && now.bottom <= scaled.client.cy)
+            << "control " << id << " at " << now << " leaves the client area " << scaled.client.cx << " x "
+            << scaled.client.cy;
+    }
+    for (const auto& [id, ink] : base.ink) {
+        const double grown = static_cast<double>(scaled.ink.at(id)) / ink;
+        EXPECT_TRUE(grown > 1.3 && grown < 1.7) << "the text of control " << id << " is " << scaled.ink.at(id)
+                                                << " pixels high, from " << ink;
+    }
+}
+
+// 144 dpi is 1.5 times 96; the layout grows by the font's text height,
+// which is 19 pixels there for 13 in Tahoma: a little less.
+void ExpectGrownFor144Dpi(const Screenful& base, const Screenful& scaled)
+{
+    const double factor = static_cast<double>(scaled.client.cx) / base.client.cx;
+    EXPECT_GT(factor, 1.4);
+    EXPECT_LE(factor, 1.5);
+    ExpectScaled(base, scaled, factor);
+}
+
+TEST_F(Win32Dpi, StartsOnA144DpiScreenWithEverythingGrown)
+{
+    Start();
+    TypeGallons();
+    const Screenful base = Look();
+    brenvix.reset();
+
+    {
+        const ScreenDpi screen(144);
+        Start();
+    }
+    TypeGallons();
+    const Screenful look = Look();
+    ExpectGrownFor144Dpi(base, look);
+    // Centred on the screen.
+    EXPECT_NEAR((look.outer.left + look.outer.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((look.outer.top + look.outer.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+}
+
+TEST_F(Win32Dpi, MovedToA144DpiScreenAndBackKeepsWhatWasTyped)
+{
+    Start();
+    // The ratio 40 confirmed, 2.5 gallons typed, "2." selected.
+    brenvix->Key(VK_TAB);
+    brenvix->Type(L"40");
+    brenvix->Key(VK_TAB);
+    brenvix->Type(L"2.5");
+    ASSERT_EQ(EventuallyText(idLeOilOz, L"8"), L"8");
+    brenvix->Key(VK_HOME);
+    brenvix->Key(VK_RIGHT, true);
+    brenvix->Key(VK_RIGHT, true);
+    ASSERT_EQ((Eventually<std::pair<int, int>>([&] { return brenvix->Selection(idLeFuelGal); }, {0, 2})),
+              (std::pair<int, int>{0, 2}));
+    const Screenful base = Look();
+
+    const SIZE asked = AskedSize(144);
+    // The system suggests a place at its own guess of the size.
+    const RECT suggested = {base.outer.left - 40, base.outer.top - 20,
+                            base.outer.left - 40 + (base.outer.right - base.outer.left) * 3 / 2,
+                            base.outer.top - 20 + (base.outer.bottom - base.outer.top) * 3 / 2};
+    MoveToScreen(144, suggested);
+    const Screenful large = Look();
+    ExpectGrownFor144Dpi(base, large);
+    EXPECT_EQ(large.outer.left, suggested.left);
+    EXPECT_EQ(large.outer.top, suggested.top);
+    // The size it asked for is that of its client area framed as Windows
+    // frames a window at 144 dpi (wine frames it at its own resolution).
+    RECT framed = {0, 0, large.client.cx, large.client.cy};
+    AdjustWindowRectExForDpi(&framed, static_cast<DWORD>(GetWindowLongPtrW(brenvix->Form(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(brenvix->Form(), GWL_EXSTYLE)), 144);
+    EXPECT_EQ(asked.cx, framed.right - framed.left);
+    EXPECT_EQ(asked.cy, framed.bottom - framed.top);
+
+    auto expectKept = [&](const wchar_t* fuel, const wchar_t* oil) {
+        EXPECT_EQ(brenvix->Focus(), brenvix->Control(idLeFuelGal));
+        EXPECT_EQ(brenvix->Text(idLeRatio), L"40");
+        EXPECT_EQ(brenvix->Text(idLeFuelGal), fuel);
+        EXPECT_EQ(brenvix->Text(idLeOilOz), oil);
+        EXPECT_EQ(brenvix->Text(idLeFuelLit), L"");
+        EXPECT_EQ(brenvix->Text(idLeOilML), L"");
+        EXPECT_TRUE(brenvix->Checked(idMeasureUS));
+    };
+    expectKept(L"2.5", L"8");
+    EXPECT_EQ(brenvix->Selection(idLeFuelGal), (std::pair<int, int>{0, 2}));
+    // Typing replaces the selection and converts as before.
+    brenvix->Type(L"3");
+    EXPECT_EQ(EventuallyText(idLeOilOz, L"112"), L"112"); // 35 gallons at 40:1
+    expectKept(L"35", L"112");
+
+    // Back on a 96-dpi screen, everything where it was at the start.
+    brenvix->Key(VK_LEFT, true);
+    ASSERT_EQ((Eventually<std::pair<int, int>>([&] { return brenvix->Selection(idLeFuelGal); }, {0, 1})),
+              (std::pair<int, int>{0, 1}));
+    MoveToScreen(96, base.outer);
+    const Screenful back = Look();
+    EXPECT_EQ(back.outer, base.outer);
+    EXPECT_EQ(back.client.cx, base.client.cx);
+    EXPECT_EQ(back.client.cy, base.client.cy);
+    EXPECT_EQ(back.places, base.places);
+    EXPECT_EQ(back.ink, base.ink);
+    expectKept(L"35", L"112");
+    EXPECT_EQ(brenvix->Selection(idLeFuelGal), (std::pair<int, int>{0, 1}));
+    brenvix->Type(L"1");
+    EXPECT_EQ(EventuallyText(idLeOilOz, L"48"), L"48"); // 15 gallons
+    expectKept(L"15", L"48");
+}
+
+// Maximised when the screen changes: the window takes the place the system
+// gives it, and the new size once it is restored.
+TEST_F(Win32Dpi, RestoredAfterAChangeWhileMaximisedHasTheNewSize)
+{
+    Start();
+    TypeGallons();
+    const Screenful base = Look();
+    brenvix.reset();
+
+    LaunchOptions options;
+    options.showCommand = SW_SHOWMAXIMIZED;
+    Start(options);
+    TypeGallons();
+    ASSERT_TRUE(IsZoomed(brenvix->Form()));
+    RECT maximised = {};
+    GetWindowRect(brenvix->Form(), &maximised);
+    MoveToScreen(144, maximised);
+    SendMessageW(brenvix->Form(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_FALSE(IsZoomed(brenvix->Form()));
+    ExpectGrownFor144Dpi(base, Look());
+}
+
+} // namespace
