@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 // Found by argument lookup, for the maps of rectangles below as well.
 static bool operator==(const RECT& a, const RECT& b)
@@ -30,34 +32,50 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The resolution that wine gives the programs started from now on, as the
-// user's display settings keep it; put back when the object ends.
-class ScreenDpi {
+// A value of the user's registry for the programs started from now on; put
+// back as it was when the object ends.
+class UserSetting {
 public:
-    explicit ScreenDpi(DWORD dpi)
+    UserSetting(const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD size)
+        : m_key(key), m_name(name)
     {
-        DWORD old = 0;
-        DWORD size = sizeof old;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &old, &size) ==
-            ERROR_SUCCESS)
-            m_old = old;
-        Set(dpi);
+        DWORD oldSize = 0;
+        if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY, &m_oldType, nullptr, &oldSize) == ERROR_SUCCESS) {
+            m_old.emplace(oldSize, '\0');
+            RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY, &m_oldType, m_old->data(), &oldSize);
+        }
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, name, type, data, size);
     }
-    ~ScreenDpi()
+    ~UserSetting()
     {
         if (m_old)
-            Set(*m_old);
+            RegSetKeyValueW(HKEY_CURRENT_USER, m_key, m_name, m_oldType, m_old->data(),
+                            static_cast<DWORD>(m_old->size()));
         else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, m_key, m_name);
     }
-    ScreenDpi(const ScreenDpi&) = delete;
-    ScreenDpi& operator=(const ScreenDpi&) = delete;
+    UserSetting(const UserSetting&) = delete;
+    UserSetting& operator=(const UserSetting&) = delete;
 
 private:
-    static constexpr wchar_t kKey[] = L"Control Panel\\Desktop";
-    static void Set(DWORD dpi) { RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi); }
-    std::optional<DWORD> m_old;
+    const wchar_t* m_key;
+    const wchar_t* m_name;
+    DWORD m_oldType = 0;
+    std::optional<std::string> m_old;
 };
+
+// The resolution of the screen, as the display settings keep it.
+UserSetting ScreenDpi(DWORD dpi)
+{
+    return {L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi};
+}
+
+// The face that wine draws the window's font, Tahoma, with.
+UserSetting TahomaDrawnBy(const std::wstring& face)
+{
+    return {L"Software\\Wine\\Fonts\\Replacements", L"Tahoma", REG_SZ, face.c_str(),
+            static_cast<DWORD>((face.size() + 1) * sizeof(wchar_t))};
+}
 
 // The controls whose size follows their caption in the window's font.
 bool SizedToCaption(int id)
@@ -93,18 +111,30 @@ struct Screenful {
     std::map<int, int> ink;
 };
 
-// The rows of `control`'s client area, as the screen shows it, that hold
-// dark pixels: the height of its text's ink.
-int InkHeight(HWND control)
+// Where `control`'s client area, as the screen shows it, holds dark pixels
+// (its text, in the window's text colour), within its top `rows` rows if
+// given: the rows and columns from the first to the last such pixel, -1
+// where there is none.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+
+    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink InkOf(HWND control, std::optional<int> rows = std::nullopt)
 {
     RECT area = {};
     GetClientRect(control, &area);
     POINT corner = {0, 0};
     ClientToScreen(control, &corner);
     const int width = area.right;
-    const int height = area.bottom;
+    const int height = rows ? std::min<int>(*rows, area.bottom) : area.bottom;
+    Ink ink;
     if (width <= 0 || height <= 0)
-        return 0;
+        return ink;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -114,26 +144,25 @@ int InkHeight(HWND control)
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
     GdiFlush();
-    int first = -1;
-    int last = -1;
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = pixels[y * width + x];
-            const int luminance = (((pixel >> 16) & 0xff) * 3 + ((pixel >> 8) & 0xff) * 6 + (pixel & 0xff)) / 10;
-            if (luminance < 96) {
-                if (first < 0)
-                    first = y;
-                last = y;
-                break;
-            }
+            const unsigned luminance = (((pixel >> 16) & 0xff) * 3 + ((pixel >> 8) & 0xff) * 6 + (pixel & 0xff)) / 10;
+            if (luminance >= 96)
+                continue;
+            if (ink.top < 0)
+                ink.top = y;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
         }
     }
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return first < 0 ? 0 : last - first + 1;
+    return ink;
 }
 
 // Memory in brenvix's process for a message that carries a pointer:
@@ -203,7 +232,7 @@ protected:
         brenvix->BringToFront();
         for (const ControlId id : kInked) {
             if (brenvix->Shown(id))
-                look.ink[id] = InkHeight(brenvix->Control(id));
+                look.ink[id] = InkOf(brenvix->Control(id)).Height();
         }
         return look;
     }
@@ -301,7 +330,7 @@ TEST_F(Win32Dpi, StartsOnA144DpiScreenWithEverythingGrown)
     brenvix.reset();
 
     {
-        const ScreenDpi screen(144);
+        const UserSetting screen = ScreenDpi(144);
         Start();
     }
     TypeGallons();
@@ -378,6 +407,50 @@ TEST_F(Win32Dpi, MovedToA144DpiScreenAndBackKeepsWhatWasTyped)
     brenvix->Type(L"1");
     EXPECT_EQ(EventuallyText(idLeOilOz, L"48"), L"48"); // 15 gallons
     expectKept(L"15", L"48");
+}
+
+// A face wider than the one the layout was drawn for draws Tahoma: the
+// whole layout grows until no caption is cut.
+TEST_F(Win32Dpi, AWiderFaceGrowsTheLayoutUntilNoCaptionIsCut)
+{
+    {
+        const UserSetting face = TahomaDrawnBy(L"DejaVu Sans Mono");
+        Start();
+    }
+    // The focus away from the unit item, whose focus rectangle would stand
+    // around its text.
+    brenvix->Key(VK_TAB);
+    ASSERT_EQ(Eventually<HWND>([&] { return brenvix->Focus(); }, brenvix->Control(idLeRatio)),
+              brenvix->Control(idLeRatio));
+    const Screenful look = Look();
+    EXPECT_GT(look.client.cx, 258);
+    EXPECT_GT(look.client.cy, 125);
+    EXPECT_NEAR(look.client.cx * 125.0 / 258, look.client.cy, 1) << "the same shape";
+    auto width = [&](int id) { return look.places.at(id).right - look.places.at(id).left; };
+    // The unit items' texts end before the items' edges, where a cut text
+    // would run into the last column.
+    for (const ControlId item : {idMeasureUS, idMeasureMetric})
+        EXPECT_LT(InkOf(brenvix->Control(item)).right, width(item) - 1) << "item " << item;
+    // The groups' titles, in the band as high as a line of text, end inside
+    // the frame's right line.
+    const RECT& line = look.places.at(idLeFuelGalLabel);
+    for (const ControlId group : {idRgMeasure, idGbFuel, idGbOil}) {
+        const Ink title = InkOf(brenvix->Control(group), line.bottom - line.top);
+        EXPECT_GT(title.right, 0) << "group " << group << " shows no title";
+        EXPECT_LT(title.right, width(group) - 2) << "group " << group;
+    }
+    // The labels stand inside their groups' frames.
+    for (const auto& [label, group] :
+         {std::pair{idLeFuelGalLabel, idGbFuel}, {idLeFuelLitLabel, idGbFuel}, {idLeOilOzLabel, idGbOil},
+          std::pair{idLeOilMLLabel, idGbOil}})
+        EXPECT_LE(look.places.at(label).right, look.places.at(group).right - 2) << "label " << label;
+    // Each static text, as wide as its caption and a margin of 2 pixels on
+    // each side, ends at the next control on its line with its margin at
+    // most.
+    for (const auto& [text, next] :
+         {std::pair{idStRatio, idLeRatio}, {idStxProduct, idStxCopyright}, std::pair{idStxCopyright, idStxLink}})
+        EXPECT_LE(look.places.at(text).right - 2, look.places.at(next).left) << "static text " << text;
+    EXPECT_LE(look.places.at(idStxLink).right - 2, look.client.cx);
 }
 
 // Maximised when the screen changes: the window takes the place the system
