@@ -114,8 +114,8 @@ TForm1::TForm1(HINSTANCE instance, HWND owner)
     windowClass.lpszClassName = kFormClassName;
     RegisterClassExW(&windowClass);
 
-    m_window = CreateWindowExW(kFormExStyle, kFormClassName, L"Form1", kFormStyle, 0, 0, 0, 0, owner, nullptr, instance,
-                               this);
+    m_window =
+        CreateWindowExW(kFormExStyle, kFormClassName, L"Form1", kFormStyle, 0, 0, 0, 0, owner, nullptr, instance, this);
     BuildControls(instance);
     // Laid out for the screen the window opens on: the primary one, on which
     // it is centred when first shown, and where it stands now.
@@ -244,8 +244,7 @@ void TForm1::ApplyLayout(std::unique_ptr<brenvix::WindowFonts> fonts)
         const HFONT font = id == brenvix::idLeRatioLabel ? fonts->RatioLabelFont() : fonts->Font();
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         const Place& place = m_plan[id];
-        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     pRatio = m_plan.ratioPanel;
     // The fonts of the old layout go now that no control uses them.

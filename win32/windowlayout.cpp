@@ -74,10 +74,8 @@ std::wstring CaptionOf(const ControlLayout& row)
 }
 
 WindowFonts::WindowFonts(int dpi)
-    : m_dpi(dpi),
-      m_font(CreateWindowFont(kWindowFontPoints, dpi)),
-      m_ratioLabelFont(CreateWindowFont(kRatioLabelFontPoints, dpi)),
-      m_dc(CreateCompatibleDC(nullptr))
+    : m_dpi(dpi), m_font(CreateWindowFont(kWindowFontPoints, dpi)),
+      m_ratioLabelFont(CreateWindowFont(kRatioLabelFontPoints, dpi)), m_dc(CreateCompatibleDC(nullptr))
 {
     HGDIOBJ previous = SelectObject(m_dc, m_font);
     TEXTMETRICW metrics = {};

@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Found by argument lookup, for the maps of rectangles below as well.
 static bool operator==(const RECT& a, const RECT& b)
@@ -65,10 +66,7 @@ private:
 };
 
 // The resolution of the screen, as the display settings keep it.
-UserSetting ScreenDpi(DWORD dpi)
-{
-    return {L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi};
-}
+UserSetting ScreenDpi(DWORD dpi) { return {L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi}; }
 
 // The face that wine draws the window's font, Tahoma, with.
 UserSetting TahomaDrawnBy(const std::wstring& face)
@@ -111,30 +109,86 @@ struct Screenful {
     std::map<int, int> ink;
 };
 
-// Where `control`'s client area, as the screen shows it, holds dark pixels
-// (its text, in the window's text colour), within its top `rows` rows if
-// given: the rows and columns from the first to the last such pixel, -1
-// where there is none.
-struct Ink {
-    int top = -1;
-    int bottom = -1;
-    int left = -1;
-    int right = -1;
+// The dark pixels of a picture: text in the window's text colour.
+class Ink {
+public:
+    // `bits` are `width` x `height` pixels of 32 bits, top row first.
+    Ink(const std::uint32_t* bits, int width, int height) : m_width(width), m_height(height)
+    {
+        m_dark.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int i = 0; i < width * height; ++i) {
+            const std::uint32_t pixel = bits[i];
+            m_dark.push_back((((pixel >> 16) & 0xff) * 3 + ((pixel >> 8) & 0xff) * 6 + (pixel & 0xff)) / 10 < 96);
+        }
+    }
 
-    int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+    // How many rows, from the first to the last one with ink.
+    int Height() const
+    {
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                if (Dark(x, y)) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    }
+    // Whether column `x` has ink in the top `rows` rows.
+    bool Column(int x, int rows) const
+    {
+        for (int y = 0; y < std::min(rows, m_height); ++y) {
+            if (Dark(x, y))
+                return true;
+        }
+        return false;
+    }
+    // The last column with ink in the top `rows` rows, -1 if none.
+    int Right(int rows) const
+    {
+        for (int x = m_width - 1; x >= 0; --x) {
+            if (Column(x, rows))
+                return x;
+        }
+        return -1;
+    }
+    // How many columns the ink takes from the first column with ink after
+    // column `x` to the last one.
+    int WidthAfter(int x) const
+    {
+        while (x < m_width && !Column(x, m_height))
+            ++x;
+        return x < m_width ? Right(m_height) - x + 1 : 0;
+    }
+    // The first column without ink after the first run of columns with ink
+    // (a radio indicator, before its text).
+    int EndOfFirstRun() const
+    {
+        int x = 0;
+        while (x < m_width && !Column(x, m_height))
+            ++x;
+        while (x < m_width && Column(x, m_height))
+            ++x;
+        return x;
+    }
+
+private:
+    bool Dark(int x, int y) const { return m_dark[static_cast<std::size_t>(y * m_width + x)]; }
+
+    int m_width;
+    int m_height;
+    std::vector<bool> m_dark;
 };
 
-Ink InkOf(HWND control, std::optional<int> rows = std::nullopt)
+// A picture of `width` x `height` pixels that `draw` paints on a memory
+// device context.
+template <typename Draw>
+Ink Picture(int width, int height, Draw draw)
 {
-    RECT area = {};
-    GetClientRect(control, &area);
-    POINT corner = {0, 0};
-    ClientToScreen(control, &corner);
-    const int width = area.right;
-    const int height = rows ? std::min<int>(*rows, area.bottom) : area.bottom;
-    Ink ink;
-    if (width <= 0 || height <= 0)
-        return ink;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -142,27 +196,52 @@ Ink InkOf(HWND control, std::optional<int> rows = std::nullopt)
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, corner.x, corner.y, SRCCOPY);
+    draw(memory, screen);
     GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = pixels[y * width + x];
-            const unsigned luminance = (((pixel >> 16) & 0xff) * 3 + ((pixel >> 8) & 0xff) * 6 + (pixel & 0xff)) / 10;
-            if (luminance >= 96)
-                continue;
-            if (ink.top < 0)
-                ink.top = y;
-            ink.bottom = y;
-            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-        }
-    }
+    Ink ink(static_cast<const std::uint32_t*>(bits), width, height);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return ink;
+}
+
+// `control`'s client area as the screen shows it.
+Ink InkOf(HWND control)
+{
+    RECT area = {};
+    GetClientRect(control, &area);
+    POINT corner = {0, 0};
+    ClientToScreen(control, &corner);
+    if (area.right <= 0 || area.bottom <= 0)
+        return Ink(nullptr, 0, 0);
+    return Picture(area.right, area.bottom, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, area.right, area.bottom, screen, corner.x, corner.y, SRCCOPY);
+    });
+}
+
+// The width of the ink of `text` drawn whole, black on white, in `face`
+// `pixels` high (as a font's character height).
+int WholeTextInkWidth(const wchar_t* face, int pixels, std::wstring_view text)
+{
+    const int width = static_cast<int>(text.size()) * pixels * 2;
+    return Picture(width, pixels * 3,
+                   [&](HDC memory, HDC) {
+                       const RECT all = {0, 0, width, pixels * 3};
+                       FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                       LOGFONTW font = {};
+                       font.lfHeight = -pixels;
+                       font.lfCharSet = DEFAULT_CHARSET;
+                       wcscpy_s(font.lfFaceName, face);
+                       HFONT handle = CreateFontIndirectW(&font);
+                       HGDIOBJ previous = SelectObject(memory, handle);
+                       SetTextColor(memory, RGB(0, 0, 0));
+                       SetBkMode(memory, TRANSPARENT);
+                       TextOutW(memory, pixels, pixels, text.data(), static_cast<int>(text.size()));
+                       SelectObject(memory, previous);
+                       DeleteObject(handle);
+                   })
+        .WidthAfter(0);
 }
 
 // Memory in brenvix's process for a message that carries a pointer:
@@ -307,8 +386,8 @@ void ExpectScaled(const Screenful& base, const Screenful& scaled, double factor)
     }
     for (const auto& [id, ink] : base.ink) {
         const double grown = static_cast<double>(scaled.ink.at(id)) / ink;
-        EXPECT_TRUE(grown > 1.3 && grown < 1.7) << "the text of control " << id << " is " << scaled.ink.at(id)
-                                                << " pixels high, from " << ink;
+        EXPECT_TRUE(grown > 1.3 && grown < 1.7)
+            << "the text of control " << id << " is " << scaled.ink.at(id) << " pixels high, from " << ink;
     }
 }
 
@@ -427,22 +506,23 @@ TEST_F(Win32Dpi, AWiderFaceGrowsTheLayoutUntilNoCaptionIsCut)
     EXPECT_GT(look.client.cy, 125);
     EXPECT_NEAR(look.client.cx * 125.0 / 258, look.client.cy, 1) << "the same shape";
     auto width = [&](int id) { return look.places.at(id).right - look.places.at(id).left; };
-    // The unit items' texts end before the items' edges, where a cut text
-    // would run into the last column.
-    for (const ControlId item : {idMeasureUS, idMeasureMetric})
-        EXPECT_LT(InkOf(brenvix->Control(item)).right, width(item) - 1) << "item " << item;
+    // The unit item "US Standard" shows its text whole beside the indicator.
+    // (The face is drawn 11 pixels high for 8 points at 96 dpi.)
+    const Ink item = InkOf(brenvix->Control(idMeasureUS));
+    EXPECT_EQ(item.WidthAfter(item.EndOfFirstRun()), WholeTextInkWidth(L"DejaVu Sans Mono", 11, L"US Standard"));
     // The groups' titles, in the band as high as a line of text, end inside
     // the frame's right line.
     const RECT& line = look.places.at(idLeFuelGalLabel);
     for (const ControlId group : {idRgMeasure, idGbFuel, idGbOil}) {
-        const Ink title = InkOf(brenvix->Control(group), line.bottom - line.top);
-        EXPECT_GT(title.right, 0) << "group " << group << " shows no title";
-        EXPECT_LT(title.right, width(group) - 2) << "group " << group;
+        const int title = InkOf(brenvix->Control(group)).Right(line.bottom - line.top);
+        EXPECT_GT(title, 0) << "group " << group << " shows no title";
+        EXPECT_LT(title, width(group) - 2) << "group " << group;
     }
     // The labels stand inside their groups' frames.
-    for (const auto& [label, group] :
-         {std::pair{idLeFuelGalLabel, idGbFuel}, {idLeFuelLitLabel, idGbFuel}, {idLeOilOzLabel, idGbOil},
-          std::pair{idLeOilMLLabel, idGbOil}})
+    for (const auto& [label, group] : {std::pair{idLeFuelGalLabel, idGbFuel},
+                                       {idLeFuelLitLabel, idGbFuel},
+                                       {idLeOilOzLabel, idGbOil},
+                                       std::pair{idLeOilMLLabel, idGbOil}})
         EXPECT_LE(look.places.at(label).right, look.places.at(group).right - 2) << "label " << label;
     // Each static text, as wide as its caption and a margin of 2 pixels on
     // each side, ends at the next control on its line with its margin at
