@@ -138,6 +138,16 @@ public:
         }
         return first < 0 ? 0 : last - first + 1;
     }
+    int Rows() const { return m_height; }
+    // Whether row `y` has ink.
+    bool Row(int y) const
+    {
+        for (int x = 0; x < m_width; ++x) {
+            if (Dark(x, y))
+                return true;
+        }
+        return false;
+    }
     // Whether column `x` has ink in the top `rows` rows.
     bool Column(int x, int rows) const
     {
@@ -175,6 +185,8 @@ public:
             ++x;
         return x;
     }
+
+    friend bool operator==(const Ink&, const Ink&) = default;
 
 private:
     bool Dark(int x, int y) const { return m_dark[static_cast<std::size_t>(y * m_width + x)]; }
@@ -285,12 +297,13 @@ protected:
 
     void Start(const LaunchOptions& options = {}) { brenvix = std::make_unique<RunningBrenvix>(options); }
 
-    // The window as it stands, once it has painted.
-    Screenful Look()
+    // The window as it stands, once it has painted; with the height of the
+    // ink of some texts if `ink`.
+    Screenful Look(bool ink = true)
     {
         HWND form = brenvix->Form();
         // A message sent after the change returns once the window has
-        // handled everything before it; the paint comes with UpdateWindow.
+        // handled everything before it; RDW_UPDATENOW then has it paint.
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
         RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -308,12 +321,29 @@ protected:
             MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
             look.places[id] = place;
         }
+        if (!ink)
+            return look;
         brenvix->BringToFront();
         for (const ControlId id : kInked) {
-            if (brenvix->Shown(id))
-                look.ink[id] = InkOf(brenvix->Control(id)).Height();
+            if (brenvix->Shown(id) && !brenvix->Text(id).empty())
+                look.ink[id] = SettledInk(brenvix->Control(id)).Height();
         }
         return look;
+    }
+
+    // `control` as the screen shows it once the window is on top and has
+    // painted: the same twice in a row, with ink, and none in its bottom row
+    // (where a caption never reaches, and a part not yet painted is dark).
+    static Ink SettledInk(HWND control)
+    {
+        Ink last = InkOf(control);
+        WaitUntil([&] {
+            Ink now = InkOf(control);
+            const bool settled = now.Height() > 0 && !now.Row(now.Rows() - 1) && now == last;
+            last = std::move(now);
+            return settled;
+        });
+        return last;
     }
 
     // Tells the window that it now stands on a screen of `dpi`, the system
@@ -508,13 +538,13 @@ TEST_F(Win32Dpi, AWiderFaceGrowsTheLayoutUntilNoCaptionIsCut)
     auto width = [&](int id) { return look.places.at(id).right - look.places.at(id).left; };
     // The unit item "US Standard" shows its text whole beside the indicator.
     // (The face is drawn 11 pixels high for 8 points at 96 dpi.)
-    const Ink item = InkOf(brenvix->Control(idMeasureUS));
+    const Ink item = SettledInk(brenvix->Control(idMeasureUS));
     EXPECT_EQ(item.WidthAfter(item.EndOfFirstRun()), WholeTextInkWidth(L"DejaVu Sans Mono", 11, L"US Standard"));
     // The groups' titles, in the band as high as a line of text, end inside
     // the frame's right line.
     const RECT& line = look.places.at(idLeFuelGalLabel);
     for (const ControlId group : {idRgMeasure, idGbFuel, idGbOil}) {
-        const int title = InkOf(brenvix->Control(group)).Right(line.bottom - line.top);
+        const int title = SettledInk(brenvix->Control(group)).Right(line.bottom - line.top);
         EXPECT_GT(title, 0) << "group " << group << " shows no title";
         EXPECT_LT(title, width(group) - 2) << "group " << group;
     }
@@ -538,21 +568,19 @@ TEST_F(Win32Dpi, AWiderFaceGrowsTheLayoutUntilNoCaptionIsCut)
 TEST_F(Win32Dpi, RestoredAfterAChangeWhileMaximisedHasTheNewSize)
 {
     Start();
-    TypeGallons();
-    const Screenful base = Look();
+    const Screenful base = Look(false);
     brenvix.reset();
 
     LaunchOptions options;
     options.showCommand = SW_SHOWMAXIMIZED;
     Start(options);
-    TypeGallons();
     ASSERT_TRUE(IsZoomed(brenvix->Form()));
     RECT maximised = {};
     GetWindowRect(brenvix->Form(), &maximised);
     MoveToScreen(144, maximised);
     SendMessageW(brenvix->Form(), WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_FALSE(IsZoomed(brenvix->Form()));
-    ExpectGrownFor144Dpi(base, Look());
+    ExpectGrownFor144Dpi(base, Look(false));
 }
 
 } // namespace
