@@ -15,9 +15,10 @@ done
 icotool -c -o brenvix.ico brenvix-16.png brenvix-32.png brenvix-48.png -r brenvix-256.png
 
 # The web page's app icons travel to every visitor, so they are reduced to
-# 32 colours and packed as tightly as PNG allows. The maskable one, which a
-# phone crops to its own shape, sets the drawing on a full-bleed face colour
-# inside the middle 80% that every crop keeps.
+# 16 colours without dithering (whose noise compresses badly) and packed as
+# tightly as PNG allows. The maskable one, which a phone crops to its own
+# shape, sets the drawing on a full-bleed face colour inside the middle 80%
+# that every crop keeps.
 web="../../web/site/icons"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -31,7 +32,7 @@ trap 'rm -rf "$scratch"' EXIT
 } >"$scratch/maskable.svg"
 pack() {
     rsvg-convert --width "$2" --height "$2" "$1" --output "$scratch/full.png"
-    pngquant --force --speed 1 --strip 32 "$scratch/full.png" --output "$scratch/reduced.png"
+    pngquant --force --speed 1 --strip --nofs 16 "$scratch/full.png" --output "$scratch/reduced.png"
     zopflipng -y -m "$scratch/reduced.png" "$3" >/dev/null
 }
 pack brenvix.svg 192 "$web/brenvix-192.png"
