@@ -6,12 +6,12 @@
 #
 # The page (PAGE, already holding its texts) carries its style sheet (STYLE)
 # and its script inside, so that its one response brings everything it needs
-# to start. The script is the calculator core's loader (brenvix-core.js), the
-# core's code (brenvix-core.wasm) in hexadecimal in `brenvixCoreWasm`, then the
-# page's own script (SCRIPT), all inside one function so that nothing else
-# becomes global, minified (web/minifyscript.cjs). The page's
-# Content-Security-Policy allows exactly that script and that style sheet, by
-# their SHA-256 digests.
+# to start. The script is the calculator core's code (brenvix-core.wasm) in
+# hexadecimal in `brenvixCoreWasm`, then the page's own script (SCRIPT), which
+# loads it, all inside one function so that nothing else becomes global. The
+# script, the style sheet and the service worker are minified
+# (web/minifyscript.cjs). The page's Content-Security-Policy allows exactly
+# that script and that style sheet, by their SHA-256 digests.
 
 # CSP names a digest in base64; CMake gives it in hex.
 function(hex_to_base64 out hex)
@@ -65,7 +65,10 @@ endfunction()
 file(REMOVE_RECURSE "${SITE_DIR}")
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 
-file(READ "${CORE_DIR}/brenvix-core.js" loader)
+execute_process(COMMAND "${NODE}" "${CHECK_IMPORTS}" "${CORE_DIR}/brenvix-core.wasm" RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the page's script cannot load the calculator core")
+endif()
 file(READ "${CORE_DIR}/brenvix-core.wasm" code HEX)
 file(READ "${SEPARATOR}" separator)
 file(READ "${SCRIPT}" own)
@@ -74,7 +77,7 @@ string(PREPEND own "${separator}\n")
 # code, a string, is put in afterwards, in place of its placeholder).
 set(placeholder "BRENVIX_CORE_CODE_PLACEHOLDER")
 file(WRITE "${WORK_DIR}/script.js"
-    "(function () {\n${loader}\nconst brenvixCoreWasm = ${placeholder};\n${own}})();\n")
+    "(function () {\nconst brenvixCoreWasm = ${placeholder};\n${own}})();\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
         "${NODE}" "${MINIFY}" "${WORK_DIR}/script.js" "${WORK_DIR}/script.min.js"
     RESULT_VARIABLE failed)
@@ -88,7 +91,13 @@ if(first EQUAL -1 OR NOT first EQUAL last)
     message(FATAL_ERROR "the minified script must name the core's code exactly once")
 endif()
 string(REPLACE "${placeholder}" "'${code}'" script "${script}")
-file(READ "${STYLE}" style)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
+        "${NODE}" "${MINIFY}" "${STYLE}" "${WORK_DIR}/style.min.css"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "minifying the page's style sheet failed")
+endif()
+file(READ "${WORK_DIR}/style.min.css" style)
 check_embeddable("${script}" script "the page's script")
 check_embeddable("${style}" style "${STYLE}")
 csp_digest(script_digest "${script}")
@@ -136,4 +145,10 @@ set(BRENVIX_CACHED_FILES "")
 foreach(target IN LISTS cached)
     string(APPEND BRENVIX_CACHED_FILES "  '${target}',\n")
 endforeach()
-configure_file("${WORKER}" "${SITE_DIR}/sw.js" @ONLY)
+configure_file("${WORKER}" "${WORK_DIR}/sw.js" @ONLY)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
+        "${NODE}" "${MINIFY}" "${WORK_DIR}/sw.js" "${SITE_DIR}/sw.js"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "minifying the service worker failed")
+endif()

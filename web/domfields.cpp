@@ -1,25 +1,6 @@
 #include "web/domfields.h"
 
-#include <emscripten.h>
-
-namespace {
-
-// The few DOM writes the adapters make; the elements come from the page.
-// clang-format off
-EM_JS(void, brenvix_dom_set_value, (int id, const char* text, int length), {
-    Module['brenvixElements'].fields[id].value = UTF8ToString(text, length);
-});
-EM_JS(void, brenvix_dom_set_shown, (int id, int shown), {
-    Module['brenvixElements'].rows[id].hidden = !shown;
-});
-EM_JS(void, brenvix_dom_set_checked, (int index), {
-    var items = Module['brenvixElements'].items;
-    for (var i = 0; i < items.length; ++i)
-        items[i].checked = i === index;
-});
-// clang-format on
-
-} // namespace
+#include "web/pageimports.h"
 
 namespace brenvix::web {
 

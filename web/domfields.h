@@ -4,11 +4,10 @@
 // TextField and UnitSelector over the page's <input> elements, so that the
 // page runs the same MixCalculator and handlers as the window.
 //
-// The page's script hands the elements over as Module.brenvixElements:
-//   fields[id]  the <input> of each field, by FieldId
-//   rows[id]    the element that holds an amount field and its label, hidden
-//               and shown with the field
-//   items[i]    the radio <input> of "US Standard" (0) and "Metric" (1)
+// The page's script keeps the elements and writes them for the core
+// (web/pageimports.h): the <input> of each field by FieldId, the element that
+// holds an amount field and its label (hidden and shown with the field), and
+// the radio <input> of "US Standard" (0) and "Metric" (1).
 // A program write goes to the element at once; a browser sets no event off
 // for such writes, and the interfaces deliver the notification themselves.
 // The user's edits arrive through UserEdited and UserSelected, called from

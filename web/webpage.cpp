@@ -9,6 +9,7 @@
 #include "form/form.h"
 #include "settings/settingsstore.h"
 #include "web/domfields.h"
+#include "web/pageimports.h"
 
 #include <emscripten.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,58 +27,10 @@ using brenvix::web::DomTextField;
 using brenvix::web::DomUnitSelector;
 using brenvix::web::FieldId;
 
-// clang-format off
-EM_JS(void, brenvix_page_report_error, (const char* message, int length), {
-    Module['brenvixReportError'](UTF8ToString(message, length));
-});
-EM_JS(void, brenvix_page_storage_failed, (), {
-    Module['brenvixStorageFailed']();
-});
-EM_JS(void, brenvix_page_beep, (), {
-    Module['brenvixBeep']();
-});
-EM_JS(void, brenvix_page_set_text, (const char* id, const char* text, int length), {
-    document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text, length);
-});
-EM_JS(void, brenvix_page_set_title, (const char* text, int length), {
-    document.title = UTF8ToString(text, length);
-});
-EM_JS(char*, brenvix_page_text_of, (const char* id), {
-    var text = document.getElementById(UTF8ToString(id)).textContent;
-    var size = lengthBytesUTF8(text) + 1;
-    var pointer = _malloc(size);
-    if (pointer)
-        stringToUTF8(text, pointer, size);
-    return pointer;
-});
-EM_JS(void, brenvix_page_open, (const char* address, int length), {
-    window.open(UTF8ToString(address, length), '_blank', 'noopener,noreferrer');
-});
-// The browser's storage: null when nothing is stored or it cannot be read.
-EM_JS(char*, brenvix_storage_read, (const char* key), {
-    var text = null;
-    try {
-        text = window.localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-        Module['brenvixStorageFailed']();
-    }
-    if (text === null)
-        return 0;
-    var size = lengthBytesUTF8(text) + 1;
-    var pointer = _malloc(size);
-    if (pointer)
-        stringToUTF8(text, pointer, size);
-    return pointer;
-});
-EM_JS(int, brenvix_storage_write, (const char* key, const char* text), {
-    try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-// clang-format on
+void SetElementText(std::string_view id, const std::string& text)
+{
+    brenvix_page_set_text(id.data(), static_cast<int>(id.size()), text.data(), static_cast<int>(text.size()));
+}
 
 std::string TakeText(char* pointer)
 {
@@ -94,7 +48,7 @@ public:
     std::int32_t ReadInt(std::string_view /*section*/, std::string_view key,
                          std::int32_t defaultValue) const noexcept override
     {
-        char* stored = brenvix_storage_read(std::string(key).c_str());
+        char* stored = brenvix_storage_read(key.data(), static_cast<int>(key.size()));
         if (stored == nullptr)
             return defaultValue;
         return brenvix::ParseRatio(TakeText(stored)).value_or(defaultValue);
@@ -102,7 +56,9 @@ public:
 
     void WriteInt(std::string_view /*section*/, std::string_view key, std::int32_t value) override
     {
-        if (brenvix_storage_write(std::string(key).c_str(), brenvix::FormatRatio(value).c_str()) == 0)
+        const std::string text = brenvix::FormatRatio(value);
+        if (brenvix_storage_write(key.data(), static_cast<int>(key.size()), text.data(),
+                                  static_cast<int>(text.size())) == 0)
             brenvix::Raise(brenvix::Exception("Unable to write to the browser's storage"));
     }
 
@@ -126,12 +82,16 @@ public:
 
     DomTextField& Field(FieldId id) { return fields[static_cast<std::size_t>(id)]; }
 
-    std::string ProductCaption() const override { return TakeText(brenvix_page_text_of("stxProduct")); }
+    std::string ProductCaption() const override
+    {
+        constexpr std::string_view id = "stxProduct";
+        return TakeText(brenvix_page_text_of(id.data(), static_cast<int>(id.size())));
+    }
 
     void SetCaption(const std::string& caption) override
     {
         brenvix_page_set_title(caption.data(), static_cast<int>(caption.size()));
-        brenvix_page_set_text("caption", caption.data(), static_cast<int>(caption.size()));
+        SetElementText("caption", caption);
     }
 
     std::array<DomTextField, brenvix::web::kFieldCount> fields{
@@ -144,10 +104,7 @@ protected:
     std::unique_ptr<brenvix::SettingsStore> OpenSettingsStore() override { return std::make_unique<BrowserStorage>(); }
 
     // The error box's caption.
-    void ShowApplicationTitle(const std::string& title) override
-    {
-        brenvix_page_set_text("errorCaption", title.data(), static_cast<int>(title.size()));
-    }
+    void ShowApplicationTitle(const std::string& title) override { SetElementText("errorCaption", title); }
 
     void Beep() override { brenvix_page_beep(); }
 

@@ -8,8 +8,7 @@
 // rejected ratio, and the service worker that keeps the site offline.
 //
 // The page carries this script in its head, inside one function with the
-// core: the core's loader (createBrenvixCore), then the core's code in
-// hexadecimal (brenvixCoreWasm), then decimalseparator.js, then this script.
+// core's code in hexadecimal (brenvixCoreWasm), after decimalseparator.js.
 // It arrives with the page and only defines things while the browser reads
 // the head, so that the browser goes straight on to the body (after a long
 // script it would first let other work run); once the body has been read,
@@ -26,6 +25,7 @@
 
   // The page's elements, found once its body has been read.
   let fields = [];
+  let rows = [];
   let items = [];
   let errorBox = null;
   let errorText = null;
@@ -34,6 +34,7 @@
 
   function findElements() {
     fields = FIELDS.map((id) => document.getElementById(id));
+    rows = ROWS.map((id) => (id ? document.getElementById(id) : null));
     items = Array.from(document.querySelectorAll('#rgMeasure input[type=radio]'));
     errorBox = document.getElementById('errorBox');
     errorText = document.getElementById('errorText');
@@ -57,14 +58,41 @@
 
   // --- calling the core -------------------------------------------------
 
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // The core's memory as bytes; a new view each time, since the memory's
+  // buffer is replaced when it grows.
+  function bytesAt(pointer, length) {
+    return new Uint8Array(core.memory.buffer, pointer, length);
+  }
+
+  // A text of the core's, `length` bytes of UTF-8 at `pointer`.
+  function textAt(pointer, length) {
+    return decoder.decode(bytesAt(pointer, length));
+  }
+
+  // `text` in the core's memory as UTF-8 with a zero byte after it, in a
+  // block of malloc's that the receiver frees; 0 when there is no room.
+  function newText(text) {
+    const bytes = encoder.encode(text);
+    const pointer = core.malloc(bytes.length + 1);
+    if (pointer) {
+      bytesAt(pointer, bytes.length).set(bytes);
+      bytesAt(pointer + bytes.length, 1)[0] = 0;
+    }
+    return pointer;
+  }
+
+  // Calls `use` with `text` in the core's memory, which is freed afterwards.
   function withText(text, use) {
-    const size = core.lengthBytesUTF8(text) + 1;
-    const pointer = core._malloc(size);
+    const pointer = newText(text);
+    if (!pointer)
+      throw new Error('no memory for a text');
     try {
-      core.stringToUTF8(text, pointer, size);
       use(pointer);
     } finally {
-      core._free(pointer);
+      core.free(pointer);
     }
   }
 
@@ -149,7 +177,7 @@
     const changed = learned !== separator;
     separatorKnown = true;
     separator = learned;
-    withText(separator, (pointer) => core._brenvix_set_separator(pointer));
+    withText(separator, (pointer) => core.brenvix_set_separator(pointer));
     return changed;
   }
 
@@ -160,7 +188,7 @@
   // provisional "." is written again when the browser's separator differs
   // (within this event, so that no other answer is ever shown).
   function edited(index, text) {
-    const edit = (value) => withText(value, (pointer) => core._brenvix_field_edited(index, pointer));
+    const edit = (value) => withText(value, (pointer) => core.brenvix_field_edited(index, pointer));
     if (separatorKnown || index === RATIO_FIELD) {
       dispatch(() => edit(text));
       return;
@@ -200,17 +228,17 @@
   // exit and enter notifications when it has really moved, and nothing when
   // it only came back (the page shown again, the error dialog closed).
   function focusArrived(index) {
-    dispatch(() => core._brenvix_focus_arrived(index));
+    dispatch(() => core.brenvix_focus_arrived(index));
   }
 
   function close() {
     if (core !== null)
-      dispatch(() => core._brenvix_close());
+      dispatch(() => core.brenvix_close());
   }
 
   function resume() {
     if (core !== null)
-      dispatch(() => core._brenvix_resume());
+      dispatch(() => core.brenvix_resume());
     showStorageNotice();
   }
 
@@ -223,7 +251,7 @@
       item.addEventListener('focus', () => focusArrived(UNIT_ITEMS));
       item.addEventListener('change', () => {
         if (item.checked)
-          dispatch(() => core._brenvix_measure_selected(index));
+          dispatch(() => core.brenvix_measure_selected(index));
       });
     });
     // As in the window, pressing on a text, a frame or a label leaves the
@@ -257,12 +285,79 @@
 
   // --- start-up -------------------------------------------------------------
 
+  // What the core asks of the page (web/pageimports.h) and, of the runtime,
+  // its memory growing and an end on a fault it cannot go on from.
+  function coreImports() {
+    const element = (id, length) => document.getElementById(textAt(id, length));
+    return {
+      env: {
+        abort: () => {
+          throw new WebAssembly.RuntimeError('the calculator core stopped');
+        },
+        emscripten_resize_heap: (size) => {
+          const memory = core.memory;
+          try {
+            memory.grow(Math.ceil((size - memory.buffer.byteLength) / 65536));
+            return 1;
+          } catch (e) {
+            return 0;
+          }
+        },
+      },
+      page: {
+        setText: (id, idLength, text, length) => {
+          element(id, idLength).textContent = textAt(text, length);
+        },
+        textOf: (id, idLength) => newText(element(id, idLength).textContent),
+        setTitle: (text, length) => {
+          document.title = textAt(text, length);
+        },
+        reportError: (message, length) => {
+          pendingError = textAt(message, length);
+        },
+        storageFailed: storageRefused,
+        beep: beep,
+        open: (address, length) => {
+          window.open(textAt(address, length), '_blank', 'noopener,noreferrer');
+        },
+        storageRead: (key, length) => {
+          let text = null;
+          try {
+            text = window.localStorage.getItem(textAt(key, length));
+          } catch (e) {
+            storageRefused();
+          }
+          return text === null ? 0 : newText(text);
+        },
+        storageWrite: (key, keyLength, text, length) => {
+          try {
+            window.localStorage.setItem(textAt(key, keyLength), textAt(text, length));
+            return 1;
+          } catch (e) {
+            return 0;
+          }
+        },
+        setValue: (id, text, length) => {
+          fields[id].value = textAt(text, length);
+        },
+        setShown: (id, shown) => {
+          rows[id].hidden = !shown;
+        },
+        setChecked: (index) => {
+          items.forEach((item, i) => {
+            item.checked = i === index;
+          });
+        },
+      },
+    };
+  }
+
   // The core's code, compiled and instantiated at once: it is small, and a
   // compile on the browser's background threads can wait long for a core on
   // a busy machine (also when it is started while the body is read). It
   // travels in hexadecimal: compressed, that is a fifth smaller than base64,
   // whose 6-bit letters hide the code's repeated bytes from the compressor.
-  function instantiateCore(imports, receiveInstance) {
+  function startCore() {
     let bytes;
     if (typeof Uint8Array.fromHex === 'function') {
       bytes = Uint8Array.fromHex(brenvixCoreWasm);
@@ -271,42 +366,16 @@
       for (let i = 0; i < bytes.length; ++i)
         bytes[i] = parseInt(brenvixCoreWasm.substr(2 * i, 2), 16);
     }
-    const module = new WebAssembly.Module(bytes);
-    const instance = new WebAssembly.Instance(module, imports);
-    receiveInstance(instance, module);
-    return instance.exports;
+    const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), coreImports());
+    core = instance.exports;
+    core.__wasm_call_ctors();
   }
 
   async function start() {
     await bodyRead;
     findElements();
-    // The loader reports a failed instantiation only to the console: keep
-    // the error to show it.
-    let instantiateError = null;
-    const ready = createBrenvixCore({
-      instantiateWasm: (imports, receiveInstance) => {
-        try {
-          return instantiateCore(imports, receiveInstance);
-        } catch (error) {
-          instantiateError = error;
-          throw error;
-        }
-      },
-      brenvixElements: {
-        fields: fields,
-        rows: ROWS.map((id) => (id ? document.getElementById(id) : null)),
-        items: items,
-      },
-      brenvixReportError: (message) => {
-        pendingError = message;
-      },
-      brenvixStorageFailed: storageRefused,
-      brenvixBeep: beep,
-    });
-    if (instantiateError !== null)
-      throw instantiateError;
-    core = await ready;
-    dispatch(() => core._brenvix_start());
+    startCore();
+    dispatch(() => core.brenvix_start());
     bindDialog();
     bindEvents();
     fields.concat(items).forEach((element) => {
