@@ -44,12 +44,9 @@ bool ReportError(const std::exception& error, const std::string& alternative) no
 #endif
 }
 
-bool RunInBoundary(const std::function<void()>& handler) noexcept
-{
-    return RunInBoundary(handler, std::string()) == Outcome::Returned;
-}
+bool RunInBoundary(HandlerRef handler) noexcept { return RunInBoundary(handler, std::string()) == Outcome::Returned; }
 
-Outcome RunInBoundary(const std::function<void()>& handler, const std::string& alternative) noexcept
+Outcome RunInBoundary(HandlerRef handler, const std::string& alternative) noexcept
 {
     if (!handler)
         return Outcome::Returned;

@@ -12,9 +12,12 @@
 // system; a page's script called the WebAssembly), so this boundary sits at
 // the top of our own frames on every way in.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 namespace brenvix {
 
@@ -33,10 +36,43 @@ void SetErrorReporter(ErrorReporter reporter);
 // that fails itself counts as OK.
 bool ReportError(const std::exception& error, const std::string& alternative = {}) noexcept;
 
+// The handler that a boundary runs: a callable that the caller keeps for the
+// call (a lambda, a function, a std::function), or none (nullptr, an empty
+// std::function). It refers to the callable rather than copying it, so a
+// call neither allocates nor makes a std::function class for each lambda.
+// Only a parameter: it must not outlive the expression that made it.
+class HandlerRef {
+public:
+    HandlerRef(std::nullptr_t) noexcept {}
+    HandlerRef(const std::function<void()>& handler) noexcept
+    {
+        if (handler)
+            Refer(handler);
+    }
+    template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, std::function<void()>> &&
+             !std::is_same_v<std::remove_cvref_t<F>, HandlerRef> && std::is_invocable_v<F&>) HandlerRef(F&& handler)
+    noexcept { Refer(handler); }
+
+    explicit operator bool() const noexcept { return m_call != nullptr; }
+    void operator()() const { m_call(m_callable); }
+
+private:
+    template <typename F>
+    void Refer(F& handler) noexcept
+    {
+        m_callable = const_cast<void*>(static_cast<const void*>(std::addressof(handler)));
+        m_call = [](void* callable) { (*static_cast<F*>(callable))(); };
+    }
+
+    void* m_callable = nullptr;
+    void (*m_call)(void*) = nullptr;
+};
+
 // Runs `handler` (if set) and reports whatever escapes it: an Exception by
 // its message, anything else as "Unknown error". Returns true when the
 // handler returned, false when an error was reported. Never throws.
-bool RunInBoundary(const std::function<void()>& handler) noexcept;
+bool RunInBoundary(HandlerRef handler) noexcept;
 
 // How a handler run with a choice ended.
 enum class Outcome { Returned, Reported, AlternativeChosen };
@@ -46,7 +82,7 @@ enum class Outcome { Returned, Reported, AlternativeChosen };
 //   a handler that returns                   -> Returned
 //   an error, OK pressed                     -> Reported
 //   an error, the alternative chosen         -> AlternativeChosen
-Outcome RunInBoundary(const std::function<void()>& handler, const std::string& alternative) noexcept;
+Outcome RunInBoundary(HandlerRef handler, const std::string& alternative) noexcept;
 
 // The application title: the caption of the error box and the name of the
 // program's entry in the task bar. "Brenvix" from start-up on; empty before.

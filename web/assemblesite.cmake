@@ -9,8 +9,8 @@
 # to start. The script is the calculator core's code (brenvix-core.wasm) in
 # hexadecimal in `brenvixCoreWasm`, then the page's own script (SCRIPT), which
 # loads it, all inside one function so that nothing else becomes global. The
-# script, the style sheet and the service worker are minified
-# (web/minifyscript.cjs). The page's Content-Security-Policy allows exactly
+# script, the style sheet, the service worker, the manifest and the drawing
+# are minified (web/minifyscript.cjs). The page's Content-Security-Policy allows exactly
 # that script and that style sheet, by their SHA-256 digests.
 
 # CSP names a digest in base64; CMake gives it in hex.
@@ -130,7 +130,14 @@ foreach(source IN LISTS SOURCES)
     else()
         set(target "${name}")
     endif()
-    configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
+    if(name MATCHES "\\.(svg|webmanifest)$")
+        execute_process(COMMAND "${NODE}" "${MINIFY}" "${source}" "${SITE_DIR}/${target}" RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "minifying ${source} failed")
+        endif()
+    else()
+        configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
+    endif()
     list(APPEND cached "${target}")
 endforeach()
 

@@ -1,7 +1,8 @@
 // Minifies what the site carries: reads the file given first and writes the
 // result to the second. Scripts go through Debian's node-terser, found
-// through NODE_PATH (/usr/share/nodejs); a style sheet (.css) loses its
-// comments and the blanks that separate nothing.
+// through NODE_PATH (/usr/share/nodejs); a style sheet (.css) and a drawing
+// (.svg) lose their comments and the blanks that separate nothing, and a
+// manifest (.webmanifest) is written again as JSON without blanks.
 //   node web/minifyscript.cjs IN OUT
 'use strict';
 const fs = require('fs');
@@ -22,8 +23,22 @@ function minifyStyle(sheet) {
     .trim();
 }
 
+// A drawing loses its comments and the blanks between its elements and
+// inside its attributes' lists of numbers; its text is its <title> alone.
+function minifyDrawing(drawing) {
+  return drawing
+    .replace(/<!--[\s\S]*?-->/g, '')
+    .replace(/>\s+</g, '><')
+    .replace(/\s+/g, ' ')
+    .trim();
+}
+
 if (input.endsWith('.css')) {
   fs.writeFileSync(output, minifyStyle(text));
+} else if (input.endsWith('.svg')) {
+  fs.writeFileSync(output, minifyDrawing(text));
+} else if (input.endsWith('.webmanifest')) {
+  fs.writeFileSync(output, JSON.stringify(JSON.parse(text)));
 } else {
   const { minify } = require('terser');
   minify(text, {

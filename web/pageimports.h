@@ -28,7 +28,8 @@ BRENVIX_PAGE_IMPORT(open) void brenvix_page_open(const char* address, int length
 // cannot be read (which also reports storageFailed).
 BRENVIX_PAGE_IMPORT(storageRead) char* brenvix_storage_read(const char* key, int keyLength);
 // Stores `text` under `key`; 0 when the browser refuses it.
-BRENVIX_PAGE_IMPORT(storageWrite) int brenvix_storage_write(const char* key, int keyLength, const char* text, int length);
+BRENVIX_PAGE_IMPORT(storageWrite)
+int brenvix_storage_write(const char* key, int keyLength, const char* text, int length);
 // A field's value (by FieldId), a row shown or hidden, the unit item checked
 // (the other unchecked; -1 neither).
 BRENVIX_PAGE_IMPORT(setValue) void brenvix_dom_set_value(int id, const char* text, int length);

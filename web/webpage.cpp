@@ -129,9 +129,12 @@ bool ReportOnThePage(const std::exception& error, const std::string& alternative
     return false;
 }
 
-std::unique_ptr<PageForm>& ThePage()
+// The form lives as long as the page: a page is never taken down, only left,
+// and the form's close runs on every leaving (brenvix_close), so nothing ever
+// destroys it, and none of the destructors travel in the page.
+PageForm*& ThePage()
 {
-    static std::unique_ptr<PageForm> page;
+    static PageForm* page = nullptr;
     return page;
 }
 
@@ -157,8 +160,10 @@ extern "C" {
 // which reads the stored ratio and unit system.
 EMSCRIPTEN_KEEPALIVE void brenvix_start()
 {
+    if (ThePage() != nullptr)
+        return; // started already
     brenvix::SetErrorReporter(ReportOnThePage);
-    ThePage() = std::make_unique<PageForm>();
+    ThePage() = new PageForm();
     ThePage()->RunCreate();
 }
 

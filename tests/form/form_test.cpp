@@ -46,7 +46,11 @@ TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
     EXPECT_FALSE(RunInBoundary([] { throw 42; }));
     EXPECT_TRUE(RunInBoundary([] {}));
     EXPECT_TRUE(RunInBoundary(nullptr));
-    EXPECT_EQ((Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error"}),
+    // A control's event held as a function, set or not.
+    EXPECT_TRUE(RunInBoundary(std::function<void()>()));
+    EXPECT_FALSE(RunInBoundary(std::function<void()>([] { throw EInvalidOp(); })));
+    EXPECT_EQ((Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error",
+                   "Invalid floating point operation"}),
               reports.log);
 
     // A report that fails itself is ignored: the program goes on.
