@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('fs');
 
-const RUNTIME = new Set(['abort', 'emscripten_resize_heap']);
+const RUNTIME = new Set(['abort']);
 const file = process.argv[2];
 const unknown = WebAssembly.Module.imports(new WebAssembly.Module(fs.readFileSync(file)))
   .filter(({ module, name }) => !(module === 'page' || (module === 'env' && RUNTIME.has(name))))

@@ -286,22 +286,13 @@
   // --- start-up -------------------------------------------------------------
 
   // What the core asks of the page (web/pageimports.h) and, of the runtime,
-  // its memory growing and an end on a fault it cannot go on from.
+  // an end on a fault it cannot go on from.
   function coreImports() {
     const element = (id, length) => document.getElementById(textAt(id, length));
     return {
       env: {
         abort: () => {
           throw new WebAssembly.RuntimeError('the calculator core stopped');
-        },
-        emscripten_resize_heap: (size) => {
-          const memory = core.memory;
-          try {
-            memory.grow(Math.ceil((size - memory.buffer.byteLength) / 65536));
-            return 1;
-          } catch (e) {
-            return 0;
-          }
         },
       },
       page: {
