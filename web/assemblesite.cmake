@@ -13,6 +13,10 @@
 # are minified (web/minifyscript.cjs). The page's Content-Security-Policy allows exactly
 # that script and that style sheet, by their SHA-256 digests.
 
+# Run as a script (cmake -P), it takes the project's policies: with the old
+# ones, a quoted "script" below would read the variable of that name.
+cmake_minimum_required(VERSION 3.25)
+
 # CSP names a digest in base64; CMake gives it in hex.
 function(hex_to_base64 out hex)
     set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
