@@ -66,6 +66,17 @@ function(check_embeddable text tag source)
     endif()
 endfunction()
 
+# Minifies `source` (by its kind: script, style sheet, manifest or drawing)
+# into `destination`; every byte of it travels.
+function(minify source destination)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
+            "${NODE}" "${MINIFY}" "${source}" "${destination}"
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "minifying ${source} failed")
+    endif()
+endfunction()
+
 file(REMOVE_RECURSE "${SITE_DIR}")
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
 
@@ -82,12 +93,7 @@ string(PREPEND own "${separator}\n")
 set(placeholder "BRENVIX_CORE_CODE_PLACEHOLDER")
 file(WRITE "${WORK_DIR}/script.js"
     "(function () {\nconst brenvixCoreWasm = ${placeholder};\n${own}})();\n")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
-        "${NODE}" "${MINIFY}" "${WORK_DIR}/script.js" "${WORK_DIR}/script.min.js"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "minifying the page's script failed")
-endif()
+minify("${WORK_DIR}/script.js" "${WORK_DIR}/script.min.js")
 file(READ "${WORK_DIR}/script.min.js" script)
 string(FIND "${script}" "${placeholder}" first)
 string(FIND "${script}" "${placeholder}" last REVERSE)
@@ -95,12 +101,7 @@ if(first EQUAL -1 OR NOT first EQUAL last)
     message(FATAL_ERROR "the minified script must name the core's code exactly once")
 endif()
 string(REPLACE "${placeholder}" "'${code}'" script "${script}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
-        "${NODE}" "${MINIFY}" "${STYLE}" "${WORK_DIR}/style.min.css"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "minifying the page's style sheet failed")
-endif()
+minify("${STYLE}" "${WORK_DIR}/style.min.css")
 file(READ "${WORK_DIR}/style.min.css" style)
 check_embeddable("${script}" script "the page's script")
 check_embeddable("${style}" style "${STYLE}")
@@ -118,12 +119,7 @@ file(WRITE "${SITE_DIR}/index.html" "${page}")
 # thread: the same function, answering the language it is sent.
 file(WRITE "${WORK_DIR}/separator.js"
     "'use strict';\n${separator}\nself.onmessage = (event) => self.postMessage(decimalSeparatorOf(event.data));\n")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
-        "${NODE}" "${MINIFY}" "${WORK_DIR}/separator.js" "${SITE_DIR}/separator.js"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "minifying the separator's worker failed")
-endif()
+minify("${WORK_DIR}/separator.js" "${SITE_DIR}/separator.js")
 
 # The worker keeps index.html under the site's address too (sw.js.in).
 set(cached "index.html" "separator.js")
@@ -135,10 +131,7 @@ foreach(source IN LISTS SOURCES)
         set(target "${name}")
     endif()
     if(name MATCHES "\\.(svg|webmanifest)$")
-        execute_process(COMMAND "${NODE}" "${MINIFY}" "${source}" "${SITE_DIR}/${target}" RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "minifying ${source} failed")
-        endif()
+        minify("${source}" "${SITE_DIR}/${target}")
     else()
         configure_file("${source}" "${SITE_DIR}/${target}" COPYONLY)
     endif()
@@ -157,9 +150,4 @@ foreach(target IN LISTS cached)
     string(APPEND BRENVIX_CACHED_FILES "  '${target}',\n")
 endforeach()
 configure_file("${WORKER}" "${WORK_DIR}/sw.js" @ONLY)
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "NODE_PATH=${NODE_PATH}"
-        "${NODE}" "${MINIFY}" "${WORK_DIR}/sw.js" "${SITE_DIR}/sw.js"
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "minifying the service worker failed")
-endif()
+minify("${WORK_DIR}/sw.js" "${SITE_DIR}/sw.js")

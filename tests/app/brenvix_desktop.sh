@@ -37,22 +37,6 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
-expect_eq() { # expected actual what
-    [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
-}
-# Runs a probe until it prints the expected text, for at most 10 s.
-eventually() { # expected what command...
-    local expected=$1 what=$2 actual deadline=$((SECONDS + 10))
-    shift 2
-    while :; do
-        actual=$("$@")
-        [ "$actual" == "$expected" ] && return 0
-        [ "$SECONDS" -ge "$deadline" ] && break
-        sleep 0.05
-    done
-    fail "$what: expected [$expected], got [$actual]"
-    return 1
-}
 
 # A private Xvfb at 96 dpi, as tools/with-display.sh starts it, without a
 # window manager yet.

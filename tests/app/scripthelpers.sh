@@ -19,3 +19,23 @@ wait_exit() {
         sleep 0.1
     done
 }
+
+expect_eq() { # expected actual what
+    [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
+}
+
+# Runs a probe command until it prints the expected text, for at most 10 s.
+# The program answers at its own pace; this waits exactly as long as it
+# needs and fails (returning 1) with the last text seen.
+eventually() { # expected what command...
+    local expected=$1 what=$2 actual deadline=$((SECONDS + 10))
+    shift 2
+    while :; do
+        actual=$("$@")
+        [ "$actual" == "$expected" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.05
+    done
+    fail "$what: expected [$expected], got [$actual]"
+    return 1
+}

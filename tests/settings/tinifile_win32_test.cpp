@@ -5,6 +5,7 @@
 #include "settings/tinifile.h"
 
 #include "system/widetext.h"
+#include "tests/settings/heldfile_win32.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 namespace brenvix {
 namespace {
 
+using testing::HeldFile;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
@@ -74,46 +76,6 @@ TEST_F(WindowsStore, AReadOnlyFileIsReadButNeverReplaced)
     EXPECT_EQ("[Defaults]\r\nRatio=40\r\nMeasure=1\r\n", ReadFile(path));
 }
 
-// Another program's hold on the file, as a scanner, an indexer or a sync
-// client takes one: the file open with `share`, and its bytes locked too
-// when `lock` is set, until LetGo() or the end.
-class HeldFile {
-public:
-    HeldFile(const std::string& path, DWORD share, bool lock)
-        : m_handle(::CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-        if (lock && m_handle != INVALID_HANDLE_VALUE) {
-            OVERLAPPED whole{};
-            ::LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
-        }
-    }
-    ~HeldFile()
-    {
-        if (m_letGo.joinable())
-            m_letGo.join();
-        LetGo();
-    }
-    bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
-    void LetGo()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE));
-    }
-    // Lets go after `delay`, from another thread, while the test goes on.
-    void LetGoAfter(std::chrono::milliseconds delay)
-    {
-        m_letGo = std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
-            LetGo();
-        });
-    }
-
-private:
-    HANDLE m_handle;
-    std::thread m_letGo;
-};
-
 struct Hold {
     const char* what;
     DWORD share;
@@ -137,7 +99,7 @@ TEST_F(WindowsStore, AFileHeldForAMomentIsWaitedFor)
         SCOPED_TRACE(hold.what);
         WriteFile(path, before);
         {
-            HeldFile held(path, hold.share, hold.lock);
+            HeldFile held(ToWide(path), hold.share, hold.lock);
             ASSERT_TRUE(held.Held());
             held.LetGoAfter(std::chrono::seconds(1));
             // Start-up's read waits too: the stored ratio, not the default
@@ -157,7 +119,7 @@ TEST_F(WindowsStore, AFileHeldPastTheWaitFailsAndLeavesNoTrace)
     // content is already written.
     const std::string before = "[Defaults]\r\nRatio=40\r\n";
     WriteFile(path, before);
-    HeldFile held(path, FILE_SHARE_READ | FILE_SHARE_WRITE, false);
+    HeldFile held(ToWide(path));
     ASSERT_TRUE(held.Held());
     try {
         store.WriteInt("Defaults", "Measure", 1);

@@ -4,6 +4,7 @@
 // log-off and shutdown, a folder deeper than 260 characters, and the small
 // things of a native tool window.
 
+#include "tests/settings/heldfile_win32.h"
 #include "tests/win32/runningbrenvix.h"
 
 #include "form/site.h"
@@ -21,6 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Names = std::vector<std::wstring>;
+using brenvix::testing::HeldFile;
 
 std::string Contents(const fs::path& file)
 {
@@ -69,41 +71,6 @@ protected:
     }
 
     std::unique_ptr<RunningBrenvix> brenvix;
-};
-
-// Another program's hold on a file, as a virus scanner, an indexer or a sync
-// client takes one: open for reading, sharing reading and writing but not
-// deleting, so that the file cannot be replaced.
-class HeldFile {
-public:
-    explicit HeldFile(const fs::path& path)
-        : m_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~HeldFile()
-    {
-        if (m_letGo.joinable())
-            m_letGo.join();
-        LetGo();
-    }
-    bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
-    void LetGo()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE));
-    }
-    void LetGoAfter(std::chrono::milliseconds delay)
-    {
-        m_letGo = std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
-            LetGo();
-        });
-    }
-
-private:
-    HANDLE m_handle;
-    std::thread m_letGo;
 };
 
 const std::string kStored = "[Defaults]\r\nRatio=40\r\nMeasure=0\r\n";
