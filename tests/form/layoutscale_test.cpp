@@ -11,39 +11,43 @@
 namespace brenvix {
 namespace {
 
-struct ScaleCase {
-    int fontTextHeight;
-    int firstFittingHeight; // the window fits from this text height on
-    int expected;
-    std::vector<int> tried;
-};
-
-class LayoutTextHeightTest : public ::testing::TestWithParam<ScaleCase> {};
-
-TEST_P(LayoutTextHeightTest, StartsAtTheFontNeverBelow13AndGrowsUntilItFits)
+TEST(LayoutTextHeight, StartsAtTheFontNeverBelow13AndGrowsUntilItFits)
 {
-    const ScaleCase& c = GetParam();
-    std::vector<int> tried;
-    const int height = LayoutTextHeight(c.fontTextHeight, [&](int h) {
-        tried.push_back(h);
-        return h >= c.firstFittingHeight;
-    });
-    EXPECT_EQ(c.expected, height);
-    if (!c.tried.empty()) {
-        EXPECT_EQ(c.tried, tried);
+    struct Case {
+        int fontTextHeight;
+        int firstFittingHeight; // the window fits from this text height on
+        int expected;
+        std::vector<int> tried; // empty: not checked
+    };
+    const Case cases[] = {
+        // The font the layout was drawn for, and larger ones that fit.
+        {13, 0, 13, {13}},
+        {16, 0, 16, {16}},
+        {19, 0, 19, {19}},
+        // A smaller text height keeps the layout as drawn.
+        {12, 0, 13, {13}},
+        {1, 0, 13, {13}},
+        // A face whose captions need more room than its text height gives.
+        {12, 15, 15, {13, 14, 15}},
+        {16, 17, 17, {16, 17}},
+        // Nothing fits: four times what the font asks for at most, laid out last.
+        {13, 1000, 52, {}},
+        {20, 1000, 80, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font text height " << c.fontTextHeight << ", fits from "
+                                        << c.firstFittingHeight);
+        std::vector<int> tried;
+        const int height = LayoutTextHeight(c.fontTextHeight, [&](int h) {
+            tried.push_back(h);
+            return h >= c.firstFittingHeight;
+        });
+        EXPECT_EQ(c.expected, height);
+        if (!c.tried.empty()) {
+            EXPECT_EQ(c.tried, tried);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(LayoutTextHeight, LayoutTextHeightTest,
-                         ::testing::Values(
-                             // The font the layout was drawn for, and larger ones that fit.
-                             ScaleCase{13, 0, 13, {13}}, ScaleCase{16, 0, 16, {16}}, ScaleCase{19, 0, 19, {19}},
-                             // A smaller text height keeps the layout as drawn.
-                             ScaleCase{12, 0, 13, {13}}, ScaleCase{1, 0, 13, {13}},
-                             // A face whose captions need more room than its text height gives.
-                             ScaleCase{12, 15, 15, {13, 14, 15}}, ScaleCase{16, 17, 17, {16, 17}},
-                             // Nothing fits: four times what the font asks for at most, laid out last.
-                             ScaleCase{13, 1000, 52, {}}, ScaleCase{20, 1000, 80, {}}));
 
 TEST(LayoutTextHeight, StopsAtFourTimesTheStartAndLaysOutTheResultLast)
 {
