@@ -159,7 +159,7 @@ void Form::SetApplicationTitle(const std::string& title)
 std::int32_t Form::MeasureIndex() const { return m_fields ? m_fields->rgMeasure.ItemIndex() : -1; }
 
 void Form::FormCreate(Control /*sender*/) { brenvix::FormCreate(*this); }
-void Form::FormClose(Control /*sender*/, TCloseAction& action) { brenvix::FormClose(*this, action); }
+void Form::FormClose(Control /*sender*/, TCloseAction& /*action*/) { brenvix::FormClose(*this); }
 void Form::leRatioEnter(Control /*sender*/) { Calculator().leRatioEnter(); }
 void Form::leRatioChange(Control /*sender*/) { Calculator().leRatioChange(); }
 void Form::leRatioExit(Control /*sender*/) { Calculator().leRatioExit(); }

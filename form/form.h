@@ -8,7 +8,7 @@
 //
 // A face (the Qt window, the Win32 window, the web page) derives its TForm1
 // from Form, builds the controls of form/layout.h over the calculator's field
-// interfaces (calculator/fields.h), hands them over with BindControls, and
+// interfaces (calculator/fields.h), hands them over with BindEdits, and
 // then only translates its toolkit's events into the entry points below and
 // shows what the form sets. Every entry point runs inside the error boundary
 // (form/boundary.h) and never throws.
@@ -25,10 +25,9 @@
 
 namespace brenvix {
 
-// The close action that a close request carries through FormClose. It starts
-// as caHide and FormClose leaves it so: hide on the main window ends the
-// program, and no other value is ever acted on.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+// The close action that a close request carries through FormClose: hide,
+// which on the main window ends the program. FormClose leaves it so.
+enum class TCloseAction { caHide };
 
 // The events that a control delivers.
 enum class Event { OnChange, OnEnter, OnExit, OnClick };
@@ -136,6 +135,20 @@ protected:
     // to the handlers. Called once, by the face's constructor, when its
     // controls exist. Binding runs no handler.
     void BindControls(const MixFields& fields);
+    // The same over the face's controls as it holds them: `edit(control)`
+    // gives the text field of each edit of the table.
+    template <typename EditOf>
+    void BindEdits(EditOf edit, UnitSelector& rgMeasure)
+    {
+        BindControls(MixFields{
+            .leRatio = edit(Control::leRatio),
+            .leFuelGal = edit(Control::leFuelGal),
+            .leOilOz = edit(Control::leOilOz),
+            .leFuelLit = edit(Control::leFuelLit),
+            .leOilML = edit(Control::leOilML),
+            .rgMeasure = rgMeasure,
+        });
+    }
     // Undoes the binding, so that nothing the controls report while the face
     // takes them down reaches the form; the form is closing from then on.
     // The face's destructor calls it first.
@@ -149,8 +162,9 @@ protected:
     virtual void Beep() = 0;
     // Asks the system to open `address`, a web address checked when the
     // program was built, in the user's web browser; whatever happens then is
-    // ignored.
-    virtual void OpenWebAddress(std::string_view address) = 0;
+    // ignored. A face whose link is the toolkit's own (the page's, which
+    // the browser follows) never reports a click and opens nothing here.
+    virtual void OpenWebAddress(std::string_view /*address*/) {}
 
 private:
     void Deliver(Control control, Event event);

@@ -1,5 +1,7 @@
 #include "form/layout.h"
 
+#include "form/site.h"
+
 #include <cassert>
 
 namespace brenvix {
@@ -8,21 +10,23 @@ using enum Control;
 using enum ControlKind;
 
 // clang-format off
+// The window, one row a control, in the focus order. A caption, a limit or
+// the focus order is changed here, and every face follows.
 const std::array<ControlLayout, kControlCount> kLayout = {{
-    // control      kind         parent  left top width height  tab  caption             source                     id               label id
-    {rgMeasure,    RadioGroup,  Form1,  {3,   2,  97, 63},      0,   " Measurements ",   CaptionSource::Fixed,      idRgMeasure,     0},
-    {pRatio,       Panel,       Form1,  {3,   70, 97, 29},      1,   "",                 CaptionSource::Fixed,      idPRatio,        0},
-    {stRatio,      StaticText,  pRatio, {5,   7,  37, 17},      0,   "RATIO",            CaptionSource::Fixed,      idStRatio,       0},
-    {leRatio,      LabeledEdit, pRatio, {48,  4,  29, 21},      1,   ":1",               CaptionSource::Fixed,      idLeRatio,       idLeRatioLabel},
-    {gbFuel,       GroupBox,    Form1,  {105, 2,  149, 46},     2,   " Fuel Amount ",    CaptionSource::Fixed,      idGbFuel,        0},
-    {leFuelLit,    LabeledEdit, gbFuel, {6,   18, 90, 21},      0,   "LITERS",           CaptionSource::Fixed,      idLeFuelLit,     idLeFuelLitLabel},
-    {leFuelGal,    LabeledEdit, gbFuel, {6,   18, 90, 21},      1,   "US GAL.",          CaptionSource::Fixed,      idLeFuelGal,     idLeFuelGalLabel},
-    {gbOil,        GroupBox,    Form1,  {105, 53, 149, 46},     3,   " Oil Amount ",     CaptionSource::Fixed,      idGbOil,         0},
-    {leOilOz,      LabeledEdit, gbOil,  {6,   18, 90, 21},      0,   "US OZ.",           CaptionSource::Fixed,      idLeOilOz,       idLeOilOzLabel},
-    {leOilML,      LabeledEdit, gbOil,  {6,   18, 90, 21},      1,   "mL / cc",          CaptionSource::Fixed,      idLeOilML,       idLeOilMLLabel},
-    {stxCopyright, StaticText,  Form1,  {84,  106, 89, 17},     4,   "",                 CaptionSource::CreditLine, idStxCopyright,  0},
-    {stxLink,      StaticText,  Form1,  {173, 106, 65, 17},     5,   "",                 CaptionSource::SiteName,   idStxLink,       0},
-    {stxProduct,   StaticText,  Form1,  {21,  106, 62, 17},     6,   "Brenvix",          CaptionSource::Fixed,      idStxProduct,    0},
+    // control      kind         parent  left top width height  caption             source                     max length
+    {rgMeasure,    RadioGroup,  Form1,  {3,   2,  97, 63},      " Measurements ",   CaptionSource::Fixed,      0},
+    {pRatio,       Panel,       Form1,  {3,   70, 97, 29},      "",                 CaptionSource::Fixed,      0},
+    {stRatio,      StaticText,  pRatio, {5,   7,  37, 17},      "RATIO",            CaptionSource::Fixed,      0},
+    {leRatio,      LabeledEdit, pRatio, {48,  4,  29, 21},      ":1",               CaptionSource::Fixed,      3},
+    {gbFuel,       GroupBox,    Form1,  {105, 2,  149, 46},     " Fuel Amount ",    CaptionSource::Fixed,      0},
+    {leFuelLit,    LabeledEdit, gbFuel, {6,   18, 90, 21},      "LITERS",           CaptionSource::Fixed,      0},
+    {leFuelGal,    LabeledEdit, gbFuel, {6,   18, 90, 21},      "US GAL.",          CaptionSource::Fixed,      0},
+    {gbOil,        GroupBox,    Form1,  {105, 53, 149, 46},     " Oil Amount ",     CaptionSource::Fixed,      0},
+    {leOilOz,      LabeledEdit, gbOil,  {6,   18, 90, 21},      "US OZ.",           CaptionSource::Fixed,      0},
+    {leOilML,      LabeledEdit, gbOil,  {6,   18, 90, 21},      "mL / cc",          CaptionSource::Fixed,      0},
+    {stxCopyright, StaticText,  Form1,  {84,  106, 89, 17},     "",                 CaptionSource::CreditLine, 0},
+    {stxLink,      StaticText,  Form1,  {173, 106, 65, 17},     "",                 CaptionSource::SiteName,   0},
+    {stxProduct,   StaticText,  Form1,  {21,  106, 62, 17},     "Brenvix",          CaptionSource::Fixed,      0},
 }};
 // clang-format on
 
@@ -63,37 +67,47 @@ std::string_view ControlName(Control control)
 
 const ControlLayout& LayoutOf(Control control)
 {
-    const auto index = static_cast<std::size_t>(control);
-    assert(index < kLayout.size() && kLayout[index].control == control);
-    return kLayout[index];
+    for (const ControlLayout& row : kLayout) {
+        if (row.control == control)
+            return row;
+    }
+    assert(!"Form1 has no row");
+    return kLayout.front();
 }
 
-Control ControlOfId(int id)
+std::string_view CaptionOf(const ControlLayout& row)
 {
-    for (const ControlId item : kMeasureItemIds) {
-        if (item == id)
-            return rgMeasure;
+    switch (row.captionSource) {
+    case CaptionSource::CreditLine:
+        return kCreditLine;
+    case CaptionSource::SiteName:
+        return kSiteName;
+    case CaptionSource::Fixed:
+        break;
     }
-    for (const ControlLayout& row : kLayout) {
-        if (row.id == id || (row.labelId != 0 && row.labelId == id))
-            return row.control;
-    }
-    return Form1;
+    return row.caption;
 }
 
 Control StaticTextBound(Control staticText)
 {
-    assert(LayoutOf(staticText).kind == StaticText);
-    switch (staticText) {
-    case stRatio:
-        return leRatio;
-    case stxProduct:
-        return stxCopyright;
-    case stxCopyright:
-        return stxLink;
-    default:
-        return Form1;
+    const ControlLayout& text = LayoutOf(staticText);
+    assert(text.kind == StaticText);
+    const Place& own = text.place;
+    // The nearest control to its right whose rows it shares, in the same
+    // parent.
+    Control bound = Form1;
+    int boundLeft = 0;
+    for (const ControlLayout& row : kLayout) {
+        const Place& other = row.place;
+        const bool sameLine = other.top < own.top + own.height && own.top < other.top + other.height;
+        if (row.parent != text.parent || !sameLine || other.left <= own.left)
+            continue;
+        if (bound == Form1 || other.left < boundLeft) {
+            bound = row.control;
+            boundLeft = other.left;
+        }
     }
+    return bound;
 }
 
 Place PlaceInWindow(Control control)

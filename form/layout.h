@@ -1,11 +1,13 @@
 #pragma once
 
-// The window's layout, once for every desktop window (the Qt window and the
-// Win32 window): which controls there are, where each stands and how large it
-// is on a 96-dpi screen, its caption, its control id and its place in the
-// focus order. Each window builds its controls from this table and scales it
-// by its font with ScaledLength; the rules that place the parts the table
-// does not list (an edit's label, the unit items) are here as well.
+// The one description of the window, for every face of the program: which
+// controls there are, in the focus order, where each stands and how large it
+// is on a 96-dpi screen, its caption and the most the user may type into it.
+// The desktop windows loop over this table into an array indexed by Control
+// and scale it by their font with ScaledLength; the page's markup is written
+// from it when the page is built (web/pagemarkup.cpp). The rules that place
+// the parts the table does not list (an edit's label, the unit items) and the
+// list of what must fit (form/layoutfit.h) are here as well.
 //
 // Plain data and arithmetic: no toolkit.
 
@@ -15,9 +17,10 @@
 
 namespace brenvix {
 
-// The window's controls by the names the program gives them. The order is
-// the window's focus order: each control of the window by its tab order,
-// each followed by the controls that it contains.
+// The window's controls by the names the program gives them, and the one
+// numbering of the controls (and so of the five fields) that every face and
+// the page's script use. The focus order is not this one but the table's
+// (kLayout).
 enum class Control : int {
     rgMeasure,
     pRatio,
@@ -40,6 +43,18 @@ inline constexpr std::size_t kControlCount = 13;
 // The name of `control` as the program and its tests know it ("leFuelGal").
 std::string_view ControlName(Control control);
 
+// One T for each control of the table, indexed by Control: how a face holds
+// its controls.
+template <typename T>
+class ByControl {
+public:
+    T& operator[](Control control) { return m_items[static_cast<std::size_t>(control)]; }
+    const T& operator[](Control control) const { return m_items[static_cast<std::size_t>(control)]; }
+
+private:
+    std::array<T, kControlCount> m_items{};
+};
+
 enum class ControlKind { RadioGroup, Panel, StaticText, LabeledEdit, GroupBox };
 
 // Where a control stands in its parent's client area, in pixels at 96 dpi.
@@ -50,32 +65,6 @@ struct Place {
     int height;
 
     friend constexpr bool operator==(const Place&, const Place&) = default;
-};
-
-// The ids of the Win32 window's child controls: one per control, one per
-// edit's label and one per unit item. Kept clear of IDOK (1) and IDCANCEL
-// (2), which a dialog manager sends for Return and Escape.
-enum ControlId : int {
-    idRgMeasure = 100,
-    idMeasureUS,
-    idMeasureMetric,
-    idPRatio,
-    idStRatio,
-    idLeRatio,
-    idLeRatioLabel,
-    idGbFuel,
-    idLeFuelLit,
-    idLeFuelLitLabel,
-    idLeFuelGal,
-    idLeFuelGalLabel,
-    idGbOil,
-    idLeOilOz,
-    idLeOilOzLabel,
-    idLeOilML,
-    idLeOilMLLabel,
-    idStxCopyright,
-    idStxLink,
-    idStxProduct,
 };
 
 // The caption of a static text whose text is a build setting: the maker's
@@ -89,28 +78,32 @@ struct ControlLayout {
     // At 96 dpi. A static text sizes itself to its caption (StaticTextSize);
     // its width and height here are those of the caption in the design font.
     Place place;
-    // The position among the parent's controls in the focus order.
-    int tabOrder;
     // The caption, a group's title or an edit's label; see captionSource.
     std::string_view caption;
     CaptionSource captionSource;
-    ControlId id;
-    // An edit's label; 0 for everything else.
-    int labelId;
+    // An edit's limit on what the user types or pastes, in characters; 0 for
+    // none. A longer text that the program writes is shown whole.
+    int maxLength;
 };
 
-// Every control of the window, in the focus order.
+// Every control of the window, one row each, in the window's focus order:
+// each control of the window by its tab order, each followed by the controls
+// that it contains (a container's row comes before theirs).
 extern const std::array<ControlLayout, kControlCount> kLayout;
 
 // The row of `control`. Precondition: control is not Control::Form1.
 const ControlLayout& LayoutOf(Control control);
 
-// The control whose id or label id is `id`, or Control::Form1 when none.
-Control ControlOfId(int id);
+// The text that `row` shows (a static text's caption, a group's title, an
+// edit's label): its own, or the build setting that its captionSource names.
+//   CaptionOf(LayoutOf(leFuelGal)) = "US GAL."
+//   CaptionOf(LayoutOf(stxLink)) = kSiteName ("Web site" by default)
+std::string_view CaptionOf(const ControlLayout& row);
 
 // The control whose left edge the static text `staticText` must end before:
-// the next control on its line, or Control::Form1 for the right edge of its
-// parent's client area. A static text sizes itself to its caption, so a
+// the next control to its right on its line (in the same parent, sharing
+// some of its rows), or Control::Form1 for the right edge of its parent's
+// client area. A static text sizes itself to its caption, so a
 // wider face makes it reach further.
 //   StaticTextBound(stRatio) = leRatio, StaticTextBound(stxLink) = Form1
 // Precondition: `staticText` is a static text of the layout.
@@ -132,10 +125,11 @@ inline constexpr int kRatioLabelFontPoints = 10;
 
 // The unit selector's items, in order: index 0 and 1 of rgMeasure.
 inline constexpr std::array<std::string_view, 2> kMeasureItems = {"US Standard", "Metric"};
-inline constexpr std::array<ControlId, 2> kMeasureItemIds = {idMeasureUS, idMeasureMetric};
 
 // The gap between an edit's right edge and its label.
 inline constexpr int kLabelSpacing = 3;
+// The margin a static text keeps around its caption, on every side.
+inline constexpr int kStaticTextMargin = 2;
 
 // The text height that every position and size of the layout is scaled by
 // (ScaledLength): the window font's own `fontTextHeight`, but never less than
@@ -192,7 +186,7 @@ constexpr Place ScaledPlace(Place place, int textHeight)
 }
 
 // A static text's size for a caption `textWidth` wide in a font whose text
-// height is `textHeight`: 2 pixels of margin on every side.
+// height is `textHeight`: kStaticTextMargin on every side.
 //   StaticTextSize(33, 13) = {33 + 4, 17}
 struct Size {
     int width;
@@ -200,7 +194,10 @@ struct Size {
 
     friend constexpr bool operator==(const Size&, const Size&) = default;
 };
-constexpr Size StaticTextSize(int textWidth, int textHeight) { return {textWidth + 4, textHeight + 4}; }
+constexpr Size StaticTextSize(int textWidth, int textHeight)
+{
+    return {textWidth + 2 * kStaticTextMargin, textHeight + 2 * kStaticTextMargin};
+}
 
 // Where an edit's label stands, the label being `label` large: right of the
 // edit, kLabelSpacing away, centred on it vertically (integer division).

@@ -26,7 +26,7 @@ void FormCreate(Form& form)
     form.Calculator().StartUp(ratio, measure);
 }
 
-void FormClose(Form& form, TCloseAction& /*action*/)
+void FormClose(Form& form)
 {
     if (!IniFile)
         return; // the settings were saved by an earlier close

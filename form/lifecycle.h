@@ -29,9 +29,8 @@ void FormCreate(Form& form);
 // Writes "Measure", then "Ratio" (the last committed ratio, not the ratio
 // field's text), then releases the store. A failed write raises
 // EIniFileException and leaves the store open, so the next close writes both
-// again. A close after a successful one writes nothing. Leaves `action` as it
-// is.
-void FormClose(Form& form, TCloseAction& action);
+// again. A close after a successful one writes nothing.
+void FormClose(Form& form);
 
 // A store again after a successful close, for a window that goes on after
 // it (Form::Resume); nothing when the store is still open.

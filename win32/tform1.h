@@ -32,20 +32,14 @@ public:
 
     HWND Handle() const { return m_window; }
 
-    std::unique_ptr<TLabeledEdit> leFuelGal;
-    std::unique_ptr<TLabeledEdit> leOilOz;
-    std::unique_ptr<TLabeledEdit> leFuelLit;
-    std::unique_ptr<TLabeledEdit> leOilML;
-    std::unique_ptr<TLabeledEdit> leRatio;
-    std::unique_ptr<TRadioGroup> rgMeasure;
-    HWND stRatio = nullptr;
-    // The panel only frames the ratio: a bevel that the window paints here.
-    RECT pRatio = {};
-    HWND gbFuel = nullptr;
-    HWND gbOil = nullptr;
-    HWND stxCopyright = nullptr;
-    HWND stxLink = nullptr;
-    HWND stxProduct = nullptr;
+    // The window of the control that the layout calls `control`: null for a
+    // panel, which only frames its controls with a bevel that the window
+    // paints.
+    HWND ControlHandle(Control control) const { return m_children.controls[control]; }
+    // The edit `control` (null for any other control), and the unit
+    // selector.
+    TLabeledEdit* Edit(Control control) const { return m_edits[control].get(); }
+    TRadioGroup& rgMeasure() const { return *m_rgMeasure; }
 
     // brenvix::Form
     std::string ProductCaption() const override;
@@ -88,31 +82,20 @@ private:
     void OnPaint();
     LRESULT OnCtlColorStatic(HDC dc, HWND control);
     bool OnSetCursor(HWND control);
-    // The window now stands on a screen of `dpi` (the system's suggestion
-    // for its new place is `suggested`), or would stand there (`size`
-    // receives its outer size).
-    void OnDpiChanged(int dpi, const RECT& suggested);
-    void OnGetDpiScaledSize(int dpi, SIZE& size) const;
     void OnSize(WPARAM kind);
 
     void BuildControls(HINSTANCE instance);
-    // Lays the controls out in `fonts`, which the window keeps from now on.
-    // The controls keep their texts, selections and the focus.
-    void ApplyLayout(std::unique_ptr<brenvix::WindowFonts> fonts);
-    // Sizes the window so that its client area is the layout's, and moves
-    // its top-left corner to `corner` if there is one.
-    void FitWindowToLayout(const POINT* corner);
-    TLabeledEdit* Edit(Control control) const;
     // The focus reached `control`, which is `name` of the layout.
     void FocusReached(HWND control, Control name);
     void RestoreFocus();
 
     HWND m_window = nullptr;
-    // The fonts of the screen the window stands on, and the controls' places
-    // in them.
-    std::unique_ptr<brenvix::WindowFonts> m_fonts;
-    brenvix::WindowPlan m_plan;
-    bool m_fitting = false;
+    // Every child window, and the fields over the edits and the unit items.
+    brenvix::WindowControls m_children;
+    brenvix::ByControl<std::unique_ptr<TLabeledEdit>> m_edits;
+    std::unique_ptr<TRadioGroup> m_rgMeasure;
+    // Their places on the screen the window stands on.
+    std::unique_ptr<brenvix::WindowLayout> m_layout;
     // The control that had the focus last, which activation gives it back.
     HWND m_activeControl = nullptr;
 };

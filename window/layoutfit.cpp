@@ -1,5 +1,6 @@
 #include "window/layoutfit.h"
 
+#include "form/layoutfit.h"
 #include "window/tform1.h"
 #include "window/tgroupbox.h"
 #include "window/tlabelededit.h"
@@ -38,24 +39,6 @@ bool AtLeastMinimum(const QWidget& control, QSize size)
     return size.width() >= minimum.width() && size.height() >= minimum.height();
 }
 
-bool UnitItemsFit(const TRadioGroup& group)
-{
-    const QFontMetrics metrics(group.font());
-    for (int i = 0; i < group.Count(); ++i) {
-        const QRadioButton& item = *group.Item(i);
-        const QRect place = group.ItemPlace(i);
-        QStyleOptionButton option;
-        option.initFrom(&item);
-        option.rect = QRect(QPoint(), place.size());
-        option.text = item.text();
-        const QRect text = item.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &item);
-        if (!TextFits(metrics, item.text(), text.left(), place.width()) ||
-            place.height() < item.minimumSizeHint().height())
-            return false;
-    }
-    return true;
-}
-
 // The title is drawn where the style puts it and must end inside the frame,
 // whose right line is the group's last column.
 bool TitleFits(const QGroupBox& group)
@@ -71,42 +54,58 @@ bool TitleFits(const QGroupBox& group)
     return TextFits(QFontMetrics(group.font()), group.title(), title.left(), group.width() - 1);
 }
 
-// The label, as wide as its text, stands right of the edit and must end
-// inside the container's frame (a group's line, a panel's two bevels), which
-// is `frame` pixels wide.
-bool EditFits(const TLabeledEdit& edit, int frame)
-{
-    const QLabel& label = *edit.EditLabel();
-    const int labelRight = edit.x() + edit.width() + TLabeledEdit::LabelSpacing + label.width();
-    return labelRight <= edit.parentWidget()->width() - frame && AtLeastMinimum(edit, edit.size());
-}
+class QtMeasure : public LayoutMeasure {
+public:
+    explicit QtMeasure(const TForm1& form) : m_form(form) {}
 
-// A static text sizes itself to its caption; it must end before the next
-// control on its line, or inside its container.
-bool StaticTextsFit(const TForm1& form)
-{
-    for (const ControlLayout& row : kLayout) {
-        if (row.kind != ControlKind::StaticText)
-            continue;
-        const QWidget& text = *form.Widget(row.control);
-        const Control bound = StaticTextBound(row.control);
-        const int right = bound == Control::Form1 ? text.parentWidget()->width() : form.Widget(bound)->x();
-        if (text.x() + text.width() > right)
-            return false;
+    bool UnitItemFits(int index) const override
+    {
+        const TRadioGroup& group = *m_form.rgMeasure();
+        const QFontMetrics metrics(group.font());
+        const QRadioButton& item = *group.Item(index);
+        const QRect place = group.ItemPlace(index);
+        QStyleOptionButton option;
+        option.initFrom(&item);
+        option.rect = QRect(QPoint(), place.size());
+        option.text = item.text();
+        const QRect text = item.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &item);
+        return TextFits(metrics, item.text(), text.left(), place.width()) &&
+               place.height() >= item.minimumSizeHint().height();
     }
-    return true;
-}
+
+    bool TitleFits(Control group) const override
+    {
+        return ::brenvix::TitleFits(*static_cast<const QGroupBox*>(m_form.Widget(group)));
+    }
+
+    // The label, as wide as its text, stands right of the edit and must end
+    // inside the container's frame (a group's line, a panel's two bevels).
+    bool EditFits(Control control) const override
+    {
+        constexpr int kGroupFrame = 1;
+        constexpr int kPanelBevels = 2;
+        const TLabeledEdit& edit = *m_form.Edit(control);
+        const int frame = LayoutOf(LayoutOf(control).parent).kind == ControlKind::Panel ? kPanelBevels : kGroupFrame;
+        // Where the label goes at the edit's place now; a hidden label is
+        // moved only once it is shown.
+        const Place label = LabelPlace({edit.x(), edit.y(), edit.width(), edit.height()},
+                                       {edit.EditLabel()->width(), edit.EditLabel()->height()});
+        return label.left + label.width <= edit.parentWidget()->width() - frame && AtLeastMinimum(edit, edit.size());
+    }
+
+    bool StaticTextFits(Control control, Control bound) const override
+    {
+        const QWidget& text = *m_form.Widget(control);
+        const int right = bound == Control::Form1 ? text.parentWidget()->width() : m_form.Widget(bound)->x();
+        return text.x() + text.width() <= right;
+    }
+
+private:
+    const TForm1& m_form;
+};
 
 } // namespace
 
-bool CaptionsFit(const TForm1& form)
-{
-    constexpr int kGroupFrame = 1;
-    constexpr int kPanelBevels = 2;
-    return UnitItemsFit(*form.rgMeasure) && TitleFits(*form.rgMeasure) && TitleFits(*form.gbFuel) &&
-           TitleFits(*form.gbOil) && EditFits(*form.leRatio, kPanelBevels) && EditFits(*form.leFuelLit, kGroupFrame) &&
-           EditFits(*form.leFuelGal, kGroupFrame) && EditFits(*form.leOilOz, kGroupFrame) &&
-           EditFits(*form.leOilML, kGroupFrame) && StaticTextsFit(form);
-}
+bool CaptionsFit(const TForm1& form) { return EverythingFits(QtMeasure(form)); }
 
 } // namespace brenvix

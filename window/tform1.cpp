@@ -3,13 +3,9 @@
 #include "form/site.h"
 #include "settings/tinifile.h"
 #include "window/layoutfit.h"
+#include "window/screencentre.h"
 #include "window/screenchange.h"
 #include "window/sitelink.h"
-#include "window/tgroupbox.h"
-#include "window/tlabelededit.h"
-#include "window/tpanel.h"
-#include "window/tradiogroup.h"
-#include "window/tstatictext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,8 +13,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
-#include <QWindow>
 
 #include <utility>
 
@@ -39,19 +33,6 @@ QFont WindowFont(int pointSize)
 }
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString CaptionOf(const ControlLayout& row)
-{
-    switch (row.captionSource) {
-    case brenvix::CaptionSource::CreditLine:
-        return ToQString(brenvix::kCreditLine);
-    case brenvix::CaptionSource::SiteName:
-        return ToQString(brenvix::kSiteName);
-    case brenvix::CaptionSource::Fixed:
-        break;
-    }
-    return ToQString(row.caption);
-}
 
 } // namespace
 
@@ -75,11 +56,12 @@ TForm1::TForm1(QWidget* parent)
         return brenvix::CaptionsFit(*this);
     });
     SetTabOrder();
-    BindControls(brenvix::MixFields{*leRatio, *leFuelGal, *leOilOz, *leFuelLit, *leOilML, *rgMeasure});
+    BindEdits([this](Control control) -> brenvix::TextField& { return *Edit(control); }, *rgMeasure());
 
     setFixedSize(brenvix::ScaledLength(brenvix::kClientWidth, m_textHeight),
                  brenvix::ScaledLength(brenvix::kClientHeight, m_textHeight));
     brenvix::RefitOnScreenChange(*this);
+    brenvix::CentreWhenFirstShown(*this);
 }
 
 TForm1::~TForm1()
@@ -87,10 +69,13 @@ TForm1::~TForm1()
     // Qt takes the controls down after the form; nothing they report on the
     // way may reach it.
     UnbindControls();
-    for (TLabeledEdit* edit : {leFuelGal, leOilOz, leFuelLit, leOilML, leRatio})
-        edit->OnFocusArrived = nullptr;
-    rgMeasure->OnFocusArrived = nullptr;
-    stxLink->OnClick = nullptr;
+    for (const ControlLayout& row : brenvix::kLayout) {
+        if (row.kind == ControlKind::LabeledEdit)
+            Edit(row.control)->OnFocusArrived = nullptr;
+        else if (row.kind == ControlKind::StaticText)
+            StaticText(row.control)->OnClick = nullptr;
+    }
+    rgMeasure()->OnFocusArrived = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -100,112 +85,64 @@ void TForm1::BuildControls()
     // Created in the window's focus order, which is the table's, so that
     // Qt's chain of focus follows it.
     for (const ControlLayout& row : brenvix::kLayout) {
-        QWidget* parent = row.parent == Control::Form1 ? this : Widget(row.parent);
-        const QString caption = CaptionOf(row);
-        QWidget* widget = nullptr;
-        switch (row.kind) {
-        case ControlKind::RadioGroup:
-            widget = rgMeasure = new TRadioGroup(
-                caption, {ToQString(brenvix::kMeasureItems[0]), ToQString(brenvix::kMeasureItems[1])}, parent);
-            rgMeasure->OnFocusArrived = [this] { FocusArrived(Control::rgMeasure); };
-            break;
-        case ControlKind::Panel:
-            widget = pRatio = new TPanel(parent);
-            break;
-        case ControlKind::GroupBox:
-            widget = new TGroupBox(caption, parent);
-            (row.control == Control::gbFuel ? gbFuel : gbOil) = static_cast<TGroupBox*>(widget);
-            break;
-        case ControlKind::StaticText: {
-            auto* text = new TStaticText(parent);
-            text->SetCaption(caption);
-            widget = text;
-            if (row.control == Control::stRatio)
-                stRatio = text;
-            else if (row.control == Control::stxCopyright)
-                stxCopyright = text;
-            else if (row.control == Control::stxLink)
-                stxLink = text;
-            else
-                stxProduct = text;
-            break;
-        }
-        case ControlKind::LabeledEdit: {
-            auto* edit = new TLabeledEdit(parent);
-            edit->SetLabelCaption(caption);
-            edit->OnFocusArrived = [this, control = row.control] { FocusArrived(control); };
-            widget = edit;
-            switch (row.control) {
-            case Control::leRatio:
-                leRatio = edit;
-                break;
-            case Control::leFuelLit:
-                leFuelLit = edit;
-                break;
-            case Control::leFuelGal:
-                leFuelGal = edit;
-                break;
-            case Control::leOilOz:
-                leOilOz = edit;
-                break;
-            default:
-                leOilML = edit;
-                break;
-            }
-            break;
-        }
-        }
+        QWidget* widget = BuildControl(row);
         widget->setObjectName(ToQString(brenvix::ControlName(row.control)));
+        m_controls[row.control] = widget;
     }
 
-    stRatio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    leRatio->SetMaxLength(3);
-    leRatio->EditLabel()->setFont(WindowFont(brenvix::kRatioLabelFontPoints));
+    stRatio()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    leRatio()->EditLabel()->setFont(WindowFont(brenvix::kRatioLabelFontPoints));
     // A screen reader names each edit after the text that introduces it: the
     // ratio after "RATIO", each amount after its unit.
-    leRatio->setAccessibleName(stRatio->Caption());
-    for (TLabeledEdit* edit : {leFuelLit, leFuelGal, leOilOz, leOilML})
+    leRatio()->setAccessibleName(stRatio()->Caption());
+    for (TLabeledEdit* edit : {leFuelLit(), leFuelGal(), leOilOz(), leOilML()})
         edit->setAccessibleName(edit->EditLabel()->text());
 
-    stxLink->setCursor(Qt::PointingHandCursor);
-    stxLink->setForegroundRole(QPalette::Link);
-    stxLink->setAccessibleDescription(ToQString(brenvix::kSiteAddress));
-    stxLink->OnClick = [this] { LinkClicked(); };
+    stxLink()->setCursor(Qt::PointingHandCursor);
+    stxLink()->setForegroundRole(QPalette::Link);
+    stxLink()->setAccessibleDescription(ToQString(brenvix::kSiteAddress));
+    stxLink()->OnClick = [this] { LinkClicked(); };
+}
+
+QWidget* TForm1::BuildControl(const ControlLayout& row)
+{
+    QWidget* parent = Widget(row.parent);
+    const QString caption = ToQString(brenvix::CaptionOf(row));
+    switch (row.kind) {
+    case ControlKind::RadioGroup: {
+        QStringList items;
+        for (const std::string_view item : brenvix::kMeasureItems)
+            items << ToQString(item);
+        auto* group = new TRadioGroup(caption, items, parent);
+        group->OnFocusArrived = [this, control = row.control] { FocusArrived(control); };
+        return group;
+    }
+    case ControlKind::Panel:
+        return new TPanel(parent);
+    case ControlKind::GroupBox:
+        return new TGroupBox(caption, parent);
+    case ControlKind::StaticText: {
+        auto* text = new TStaticText(parent);
+        text->SetCaption(caption);
+        return text;
+    }
+    case ControlKind::LabeledEdit: {
+        auto* edit = new TLabeledEdit(parent);
+        edit->SetLabelCaption(caption);
+        if (row.maxLength > 0)
+            edit->SetMaxLength(row.maxLength);
+        edit->OnFocusArrived = [this, control = row.control] { FocusArrived(control); };
+        return edit;
+    }
+    }
+    return nullptr;
 }
 
 QWidget* TForm1::Widget(Control control) const
 {
-    switch (control) {
-    case Control::rgMeasure:
-        return rgMeasure;
-    case Control::pRatio:
-        return pRatio;
-    case Control::stRatio:
-        return stRatio;
-    case Control::leRatio:
-        return leRatio;
-    case Control::gbFuel:
-        return gbFuel;
-    case Control::leFuelLit:
-        return leFuelLit;
-    case Control::leFuelGal:
-        return leFuelGal;
-    case Control::gbOil:
-        return gbOil;
-    case Control::leOilOz:
-        return leOilOz;
-    case Control::leOilML:
-        return leOilML;
-    case Control::stxCopyright:
-        return stxCopyright;
-    case Control::stxLink:
-        return stxLink;
-    case Control::stxProduct:
-        return stxProduct;
-    case Control::Form1:
-        break;
-    }
-    return const_cast<TForm1*>(this);
+    if (control == Control::Form1)
+        return const_cast<TForm1*>(this);
+    return m_controls[control];
 }
 
 void TForm1::PlaceControls()
@@ -224,14 +161,25 @@ void TForm1::PlaceControls()
 
 void TForm1::SetTabOrder()
 {
-    // The cycle: the selected radio item (the other is no tab stop), the
-    // ratio, then the shown fuel and oil edits (hidden ones are skipped).
-    QWidget* const order[] = {rgMeasure->Item(0), rgMeasure->Item(1), leRatio, leFuelLit, leFuelGal, leOilOz, leOilML};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The table's order: both radio items (only the selected one is a tab
+    // stop), then each edit (hidden ones are skipped).
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const ControlLayout& row : brenvix::kLayout) {
+        if (row.kind == ControlKind::RadioGroup) {
+            for (int item = 0; item < rgMeasure()->Count(); ++item)
+                chain(rgMeasure()->Item(item));
+        } else if (row.kind == ControlKind::LabeledEdit) {
+            chain(Edit(row.control));
+        }
+    }
 }
 
-std::string TForm1::ProductCaption() const { return stxProduct->Caption().toStdString(); }
+std::string TForm1::ProductCaption() const { return stxProduct()->Caption().toStdString(); }
 
 void TForm1::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
@@ -256,51 +204,4 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        CentreOnScreen();
-        // The frame the window manager adds is known only once the window is
-        // mapped; centre again then, by the outer size.
-        m_centrePending = true;
-    }
-}
-
-bool TForm1::event(QEvent* event)
-{
-    const bool result = QWidget::event(event);
-    if (m_centrePending && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) &&
-        !FrameMargins().isNull()) {
-        m_centrePending = false;
-        CentreOnScreen();
-    }
-    return result;
-}
-
-QMargins TForm1::FrameMargins() const
-{
-    // Asked of the window system each time: QWidget's own copy is refreshed
-    // only by the next move or resize, and may still hold the empty frame of
-    // the moment before the window manager framed the window.
-    const QWindow* window = windowHandle();
-    return window ? window->frameMargins() : QMargins();
-}
-
-void TForm1::CentreOnScreen()
-{
-    const QScreen* target = screen();
-    if (!target)
-        return;
-    const QRect area = target->geometry();
-    const QMargins frame = FrameMargins();
-    const QSize outer = size().grownBy(frame);
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    // Placed by its client area: how a frame position is read depends on
-    // what Qt believes of the frame at the moment, which may lag behind.
-    setGeometry(QRect(area.topLeft() + QPoint(left + frame.left(), top + frame.top()), size()));
 }

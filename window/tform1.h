@@ -10,17 +10,15 @@
 // focus. The program then calls RunCreate() once, before showing it.
 
 #include "form/form.h"
+#include "window/tgroupbox.h"
+#include "window/tlabelededit.h"
+#include "window/tpanel.h"
+#include "window/tradiogroup.h"
+#include "window/tstatictext.h"
 
-#include <QMargins>
 #include <QWidget>
 
 #include <memory>
-
-class TLabeledEdit;
-class TRadioGroup;
-class TStaticText;
-class TPanel;
-class TGroupBox;
 
 using brenvix::Control;
 using brenvix::TCloseAction;
@@ -32,19 +30,21 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TLabeledEdit* leFuelGal;
-    TLabeledEdit* leOilOz;
-    TLabeledEdit* leFuelLit;
-    TLabeledEdit* leOilML;
-    TLabeledEdit* leRatio;
-    TRadioGroup* rgMeasure;
-    TStaticText* stRatio;
-    TPanel* pRatio;
-    TGroupBox* gbFuel;
-    TGroupBox* gbOil;
-    TStaticText* stxCopyright;
-    TStaticText* stxLink;
-    TStaticText* stxProduct;
+    // The controls by the names the program gives them; each is the widget
+    // of that object name.
+    TLabeledEdit* leFuelGal() const { return Edit(Control::leFuelGal); }
+    TLabeledEdit* leOilOz() const { return Edit(Control::leOilOz); }
+    TLabeledEdit* leFuelLit() const { return Edit(Control::leFuelLit); }
+    TLabeledEdit* leOilML() const { return Edit(Control::leOilML); }
+    TLabeledEdit* leRatio() const { return Edit(Control::leRatio); }
+    TRadioGroup* rgMeasure() const { return As<TRadioGroup>(Control::rgMeasure); }
+    TStaticText* stRatio() const { return StaticText(Control::stRatio); }
+    TPanel* pRatio() const { return As<TPanel>(Control::pRatio); }
+    TGroupBox* gbFuel() const { return As<TGroupBox>(Control::gbFuel); }
+    TGroupBox* gbOil() const { return As<TGroupBox>(Control::gbOil); }
+    TStaticText* stxCopyright() const { return StaticText(Control::stxCopyright); }
+    TStaticText* stxLink() const { return StaticText(Control::stxLink); }
+    TStaticText* stxProduct() const { return StaticText(Control::stxProduct); }
 
     // brenvix::Form
     std::string ProductCaption() const override;
@@ -61,11 +61,12 @@ public:
     // The control that the layout calls `control`; the window itself for
     // Control::Form1.
     QWidget* Widget(Control control) const;
+    // The edit or static text `control`. Precondition: the table makes it one.
+    TLabeledEdit* Edit(Control control) const { return As<TLabeledEdit>(control); }
+    TStaticText* StaticText(Control control) const { return As<TStaticText>(control); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
     // brenvix::Form
     std::unique_ptr<brenvix::SettingsStore> OpenSettingsStore() override;
@@ -74,15 +75,21 @@ protected:
     void OpenWebAddress(std::string_view address) override;
 
 private:
+    // The control `control` as the class the table's kind makes it.
+    template <class T>
+    T* As(Control control) const
+    {
+        return static_cast<T*>(m_controls[control]);
+    }
+
     void BuildControls();
+    QWidget* BuildControl(const brenvix::ControlLayout& row);
     void PlaceControls();
     void SetTabOrder();
-    void CentreOnScreen();
-    QMargins FrameMargins() const;
 
+    // Each control of the table, built from its row.
+    brenvix::ByControl<QWidget*> m_controls;
     int m_textHeight = brenvix::kDesignTextHeight;
-    bool m_placed = false;
-    bool m_centrePending = false;
 };
 
 // The one main window; set at the very start of TForm1's constructor.

@@ -1,6 +1,7 @@
 #include "window/tlabelededit.h"
 
 #include "form/boundary.h"
+#include "form/layout.h"
 #include "window/userfocus.h"
 #include "window/userlengthlimit.h"
 
@@ -156,5 +157,7 @@ void TLabeledEdit::PlaceLabel()
     if (!m_label)
         return;
     const QRect edit = geometry();
-    m_label->move(edit.x() + edit.width() + LabelSpacing, edit.y() + (edit.height() - m_label->height()) / 2);
+    const brenvix::Place place =
+        brenvix::LabelPlace({edit.x(), edit.y(), edit.width(), edit.height()}, {m_label->width(), m_label->height()});
+    m_label->move(place.left, place.top);
 }

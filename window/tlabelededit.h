@@ -35,17 +35,14 @@ class UserLengthLimit;
 class TLabeledEdit : public QLineEdit, public brenvix::TextField {
     Q_OBJECT
 public:
-    // The label gap between the edit's right edge and the label.
-    static constexpr int LabelSpacing = 3;
-
     // Builds the edit and its label as children of `parent`, both shown.
     // Deleting the edit deletes its label.
     explicit TLabeledEdit(QWidget* parent);
     ~TLabeledEdit() override;
 
-    // The attached label: same parent, left = edit right + LabelSpacing, top =
-    // edit top + (edit height - label height) div 2, sized to its caption;
-    // hidden, shown, disabled and enabled with the edit.
+    // The attached label: same parent, placed right of the edit by
+    // brenvix::LabelPlace (form/layout.h), sized to its caption; hidden,
+    // shown, disabled and enabled with the edit.
     QLabel* EditLabel() const { return m_label; }
     void SetLabelCaption(const QString& caption);
 

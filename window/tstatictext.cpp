@@ -1,6 +1,7 @@
 #include "window/tstatictext.h"
 
 #include "form/boundary.h"
+#include "form/layout.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -23,7 +24,8 @@ void TStaticText::SetCaption(const QString& caption)
 void TStaticText::FitToCaption()
 {
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+    const brenvix::Size size = brenvix::StaticTextSize(metrics.horizontalAdvance(text()), metrics.height());
+    resize(size.width, size.height);
 }
 
 void TStaticText::mousePressEvent(QMouseEvent* event)

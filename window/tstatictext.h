@@ -1,7 +1,7 @@
 #pragma once
 
 // One line of text in a control of its own. It sizes itself to its caption
-// (text width + 4 by text height + 4, keeping its left and top edges), takes
+// (brenvix::StaticTextSize, keeping its left and top edges), takes
 // no focus, and reports a left click (press and release over it) through
 // OnClick, run inside the error boundary.
 

@@ -103,11 +103,11 @@ void LifecycleTest::firstStartUsesTheDefaultsAndCreatesNothing()
     Create();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Brenvix"));
     QCOMPARE(brenvix::ApplicationTitle(), std::string("Brenvix"));
-    QCOMPARE(m_form->leRatio->text(), QStringLiteral("32"));
-    QCOMPARE(m_form->rgMeasure->ItemIndex(), 0);
-    QVERIFY(m_form->leFuelGal->isVisible() && m_form->leOilOz->isVisible());
-    QVERIFY(!m_form->leFuelLit->isVisible() && !m_form->leOilML->isVisible());
-    for (TLabeledEdit* edit : {m_form->leFuelGal, m_form->leOilOz, m_form->leFuelLit, m_form->leOilML})
+    QCOMPARE(m_form->leRatio()->text(), QStringLiteral("32"));
+    QCOMPARE(m_form->rgMeasure()->ItemIndex(), 0);
+    QVERIFY(m_form->leFuelGal()->isVisible() && m_form->leOilOz()->isVisible());
+    QVERIFY(!m_form->leFuelLit()->isVisible() && !m_form->leOilML()->isVisible());
+    for (TLabeledEdit* edit : {m_form->leFuelGal(), m_form->leOilOz(), m_form->leFuelLit(), m_form->leOilML()})
         QVERIFY(edit->text().isEmpty());
     QCOMPARE(ReadSettings(), std::string("(none)"));
 
@@ -120,7 +120,7 @@ void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
     WriteSettings(Three(0, 50).toStdString());
     chmod(SettingsPath().c_str(), 0444);
     Create();
-    m_form->rgMeasure->SetItemIndex(1);
+    m_form->rgMeasure()->SetItemIndex(1);
 
     QString title, text;
     QStringList buttons;
@@ -145,8 +145,8 @@ void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
     QVERIFY(IniFile != nullptr);
 
     // Still usable, and the next close tries both writes again.
-    QTest::keyClicks(m_form->leFuelLit, "5");
-    QCOMPARE(m_form->leOilML->text(), QStringLiteral("100"));
+    QTest::keyClicks(m_form->leFuelLit(), "5");
+    QCOMPARE(m_form->leOilML()->text(), QStringLiteral("100"));
     chmod(SettingsPath().c_str(), 0644);
     QVERIFY(m_form->close());
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(1, 50));
@@ -158,7 +158,7 @@ void LifecycleTest::closeWithoutSavingEndsWithoutWriting()
     WriteSettings(Three(0, 50).toStdString());
     chmod(SettingsPath().c_str(), 0444);
     Create();
-    m_form->rgMeasure->SetItemIndex(1);
+    m_form->rgMeasure()->SetItemIndex(1);
     m_watchdog->Expect([](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         QVERIFY(box);
@@ -192,7 +192,7 @@ void LifecycleTest::failedCloseBoxDismissedMeansOk()
     WriteSettings(Three(0, 50).toStdString());
     chmod(SettingsPath().c_str(), 0444);
     Create();
-    m_form->rgMeasure->SetItemIndex(1);
+    m_form->rgMeasure()->SetItemIndex(1);
     bool closed = false;
     m_watchdog->Expect([&](QWidget* widget) {
         QVERIFY(qobject_cast<QMessageBox*>(widget));

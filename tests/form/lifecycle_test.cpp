@@ -191,10 +191,8 @@ TEST_F(StartClose, AfterASuccessfulCloseNothingMoreIsWrittenUntilTheFormResumes)
     form.FocusArrived(Control::leOilOz);
     EXPECT_TRUE(form.shown.empty()) << "no enter or exit once the form is closing";
     EXPECT_TRUE(form.RunClose());
-    TCloseAction action = TCloseAction::caHide;
-    FormClose(form, action);
+    FormClose(form);
     EXPECT_EQ("(none)", Read(path));
-    EXPECT_EQ(TCloseAction::caHide, action);
 
     // A page that was hidden comes back: its next close saves again.
     form.Resume();

@@ -128,7 +128,7 @@ void FocusTest::firstFocusIsTheSelectedItem()
 {
     QFETCH(int, measure);
     Start(measure);
-    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(measure));
+    QTRY_COMPARE(Focus(), m_form->rgMeasure()->Item(measure));
     QVERIFY(m_log.empty());
 }
 
@@ -159,7 +159,7 @@ void FocusTest::tabCycle()
     QFETCH(QStringList, focusAfterEachTab);
     QFETCH(Log, log);
     Start(measure);
-    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(measure));
+    QTRY_COMPARE(Focus(), m_form->rgMeasure()->Item(measure));
     for (const QString& expected : focusAfterEachTab) {
         Tab(forwards);
         QWidget* focus = Focus();
@@ -177,27 +177,27 @@ void FocusTest::shiftTabFromRatioEntersNothing()
     Tab();
     m_log.clear();
     Tab(false);
-    QCOMPARE(Focus(), m_form->rgMeasure->Item(0));
+    QCOMPARE(Focus(), m_form->rgMeasure()->Item(0));
     QCOMPARE(m_log, Log{"leRatioExit"});
 }
 
 void FocusTest::arrowsMoveAndSelectWrapping()
 {
     Start(0);
-    QTRY_COMPARE(Focus(), m_form->rgMeasure->Item(0));
+    QTRY_COMPARE(Focus(), m_form->rgMeasure()->Item(0));
     const std::pair<Qt::Key, int> presses[] = {{Qt::Key_Down, 1},  {Qt::Key_Down, 0}, {Qt::Key_Right, 1},
                                                {Qt::Key_Right, 0}, {Qt::Key_Up, 1},   {Qt::Key_Left, 0}};
     for (const auto& [key, index] : presses) {
         QTest::keyClick(Focus(), key);
-        QCOMPARE(Focus(), m_form->rgMeasure->Item(index));
-        QCOMPARE(m_form->rgMeasure->ItemIndex(), index);
-        QCOMPARE(m_form->leFuelGal->isVisible(), index == 0);
+        QCOMPARE(Focus(), m_form->rgMeasure()->Item(index));
+        QCOMPARE(m_form->rgMeasure()->ItemIndex(), index);
+        QCOMPARE(m_form->leFuelGal()->isVisible(), index == 0);
     }
     QCOMPARE(m_log, Log(std::size(presses), "rgMeasureClick"));
     // The Tab cycle follows the selection.
     QTest::keyClick(Focus(), Qt::Key_Down);
     Tab(false);
-    QCOMPARE(Focus(), m_form->leOilML);
+    QCOMPARE(Focus(), m_form->leOilML());
 }
 
 void FocusTest::tabSelectsAllAndPressDoesNot()
@@ -205,18 +205,18 @@ void FocusTest::tabSelectsAllAndPressDoesNot()
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
-    QCOMPARE(Focus(), m_form->leRatio);
-    QCOMPARE(m_form->leRatio->selectedText(), "50");
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("4"));
-    QCOMPARE(m_form->leRatio->text(), "4"); // typing replaced the whole text
+    QCOMPARE(Focus(), m_form->leRatio());
+    QCOMPARE(m_form->leRatio()->selectedText(), "50");
+    QTest::keyClicks(m_form->leRatio(), QStringLiteral("4"));
+    QCOMPARE(m_form->leRatio()->text(), "4"); // typing replaced the whole text
 
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("0"));
-    QTest::mouseClick(m_form->leOilOz, Qt::LeftButton);
+    QTest::keyClicks(m_form->leRatio(), QStringLiteral("0"));
+    QTest::mouseClick(m_form->leOilOz(), Qt::LeftButton);
     QCOMPARE(m_form->Calculator().CurrentRatio, 40); // committed by leaving the field
-    QTest::mouseClick(m_form->leRatio, Qt::LeftButton, {}, QPoint(3, m_form->leRatio->height() / 2));
-    QCOMPARE(Focus(), m_form->leRatio);
-    QVERIFY(!m_form->leRatio->hasSelectedText());
-    QCOMPARE(m_form->leRatio->cursorPosition(), 0); // where the press fell
+    QTest::mouseClick(m_form->leRatio(), Qt::LeftButton, {}, QPoint(3, m_form->leRatio()->height() / 2));
+    QCOMPARE(Focus(), m_form->leRatio());
+    QVERIFY(!m_form->leRatio()->hasSelectedText());
+    QCOMPARE(m_form->leRatio()->cursorPosition(), 0); // where the press fell
 }
 
 void FocusTest::exitCompletesBeforeEnter()
@@ -224,32 +224,32 @@ void FocusTest::exitCompletesBeforeEnter()
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("x")); // rejected when committed
+    QTest::keyClicks(m_form->leRatio(), QStringLiteral("x")); // rejected when committed
     m_log.clear();
-    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QTest::mouseClick(m_form->leFuelGal(), Qt::LeftButton);
     QCOMPARE(m_log, (Log{"leRatioExit", "leFuelGalEnter"}));
-    QCOMPARE(m_form->leRatio->text(), "50"); // the default ratio restored
+    QCOMPARE(m_form->leRatio()->text(), "50"); // the default ratio restored
 
     Tab(false);
     Tab(false);
-    QCOMPARE(Focus(), m_form->rgMeasure->Item(0));
+    QCOMPARE(Focus(), m_form->rgMeasure()->Item(0));
     Tab();
     m_log.clear();
-    QTest::mouseClick(m_form->rgMeasure->Item(1), Qt::LeftButton);
+    QTest::mouseClick(m_form->rgMeasure()->Item(1), Qt::LeftButton);
     QCOMPARE(m_log, (Log{"leRatioExit", "rgMeasureClick"}));
-    QCOMPARE(Focus(), m_form->rgMeasure->Item(1));
+    QCOMPARE(Focus(), m_form->rgMeasure()->Item(1));
 }
 
 void FocusTest::pressInFocusedEditNotifiesNothing()
 {
     Start(0);
     QTRY_VERIFY(Focus());
-    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QTest::mouseClick(m_form->leFuelGal(), Qt::LeftButton);
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
     m_log.clear();
-    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QTest::mouseClick(m_form->leFuelGal(), Qt::LeftButton);
     QVERIFY(m_log.empty());
-    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QCOMPARE(m_form->leOilOz()->text(), "5.12");
 }
 
 void FocusTest::clicksOnControlsThatTakeNoFocus()
@@ -259,24 +259,24 @@ void FocusTest::clicksOnControlsThatTakeNoFocus()
     Tab();
     m_log.clear();
     TForm1& form = *m_form;
-    QWidget* const targets[] = {form.stRatio,
-                                form.pRatio,
-                                form.gbFuel,
-                                form.gbOil,
-                                form.rgMeasure,
-                                form.leFuelGal->EditLabel(),
-                                form.leRatio->EditLabel(),
-                                form.stxCopyright,
-                                form.stxProduct};
+    QWidget* const targets[] = {form.stRatio(),
+                                form.pRatio(),
+                                form.gbFuel(),
+                                form.gbOil(),
+                                form.rgMeasure(),
+                                form.leFuelGal()->EditLabel(),
+                                form.leRatio()->EditLabel(),
+                                form.stxCopyright(),
+                                form.stxProduct()};
     for (QWidget* target : targets) {
         // The frame's top left corner is no item, no edit.
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(1, 1));
-        QCOMPARE(Focus(), form.leRatio);
+        QCOMPARE(Focus(), form.leRatio());
     }
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(1, form.height() - 2));
-    QCOMPARE(Focus(), form.leRatio);
+    QCOMPARE(Focus(), form.leRatio());
     QVERIFY(m_log.empty());
-    QCOMPARE(form.rgMeasure->ItemIndex(), 0);
+    QCOMPARE(form.rgMeasure()->ItemIndex(), 0);
 }
 
 void FocusTest::linkClickLeavesTheFocus()
@@ -284,11 +284,11 @@ void FocusTest::linkClickLeavesTheFocus()
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
+    QTest::keyClicks(m_form->leRatio(), QStringLiteral("40"));
     m_log.clear();
-    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTest::mouseClick(m_form->stxLink(), Qt::LeftButton);
     QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
-    QCOMPARE(Focus(), m_form->leRatio);
+    QCOMPARE(Focus(), m_form->leRatio());
     QVERIFY(m_log.empty());
     QCOMPARE(m_form->Calculator().CurrentRatio, 50); // no exit ran
 }
@@ -320,7 +320,7 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     QTRY_VERIFY(Focus());
     Tab();
     m_log.clear();
-    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTest::mouseClick(m_form->stxLink(), Qt::LeftButton);
     QTRY_COMPARE(handedText(), SiteAddress() + QLatin1Char('\n'));
     // Whatever its failure could bring about has happened once it has ended.
     const auto launcherEnded = [&binDir] {
@@ -334,7 +334,7 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     QCoreApplication::processEvents();
     qputenv("PATH", path);
     QCOMPARE(handedText(), SiteAddress() + QLatin1Char('\n')); // asked once
-    QCOMPARE(Focus(), m_form->leRatio);
+    QCOMPARE(Focus(), m_form->leRatio());
     QVERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());
     QVERIFY(m_reported.empty());
@@ -355,7 +355,7 @@ void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
     QTRY_VERIFY(Focus());
     Tab();
     Tab();
-    QCOMPARE(Focus(), m_form->leFuelGal);
+    QCOMPARE(Focus(), m_form->leFuelGal());
     m_log.clear();
 
     QString text, title;
@@ -373,7 +373,7 @@ void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
         buttons = static_cast<int>(box->buttons().size());
         QTest::keyClick(box, Qt::Key(key));
     });
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("x"));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("x"));
     QCOMPARE(m_watchdog->Handled(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(text, "'x' is not a valid floating point value.");
@@ -381,13 +381,13 @@ void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit()
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
 
-    QTRY_COMPARE(Focus(), m_form->leFuelGal);
+    QTRY_COMPARE(Focus(), m_form->leFuelGal());
     QTRY_VERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());
-    QCOMPARE(m_form->leFuelGal->text(), "x");
-    QTest::keyClick(m_form->leFuelGal, Qt::Key_Backspace); // usable again, converts again
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
-    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QCOMPARE(m_form->leFuelGal()->text(), "x");
+    QTest::keyClick(m_form->leFuelGal(), Qt::Key_Backspace); // usable again, converts again
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
+    QCOMPARE(m_form->leOilOz()->text(), "5.12");
 }
 
 void FocusTest::contextMenuNotifiesOnlyTheFocusMove()
@@ -396,7 +396,7 @@ void FocusTest::contextMenuNotifiesOnlyTheFocusMove()
     QTRY_VERIFY(Focus());
     Tab();
     m_log.clear();
-    TLabeledEdit* edit = m_form->leFuelGal;
+    TLabeledEdit* edit = m_form->leFuelGal();
     QTest::mousePress(edit, Qt::RightButton);
     QTest::mouseRelease(edit, Qt::RightButton);
     QCOMPARE(m_log, (Log{"leRatioExit", "leFuelGalEnter"}));
@@ -417,8 +417,8 @@ void FocusTest::switchingWindowsNotifiesNothing()
 {
     Start(0);
     QTRY_VERIFY(Focus());
-    QTest::mouseClick(m_form->leOilOz, Qt::LeftButton);
-    QTest::keyClicks(m_form->leOilOz, QStringLiteral("2.56"));
+    QTest::mouseClick(m_form->leOilOz(), Qt::LeftButton);
+    QTest::keyClicks(m_form->leOilOz(), QStringLiteral("2.56"));
     m_log.clear();
 
     QWidget other;
@@ -429,10 +429,10 @@ void FocusTest::switchingWindowsNotifiesNothing()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_COMPARE(Focus(), m_form->leOilOz);
+    QTRY_COMPARE(Focus(), m_form->leOilOz());
     QVERIFY(m_log.empty());
-    QCOMPARE(m_form->leOilOz->text(), "2.56");
-    QCOMPARE(m_form->leFuelGal->text(), "1");
+    QCOMPARE(m_form->leOilOz()->text(), "2.56");
+    QCOMPARE(m_form->leFuelGal()->text(), "1");
 }
 
 void FocusTest::closingRunsNoExit()
@@ -440,7 +440,7 @@ void FocusTest::closingRunsNoExit()
     Start(0);
     QTRY_VERIFY(Focus());
     Tab();
-    QTest::keyClicks(m_form->leRatio, QStringLiteral("40"));
+    QTest::keyClicks(m_form->leRatio(), QStringLiteral("40"));
     m_log.clear();
     QVERIFY(m_form->close());
     QTRY_VERIFY(!m_form->isVisible());

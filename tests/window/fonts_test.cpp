@@ -102,8 +102,8 @@ void FontsTest::unitItemsShowTheirWholeText()
     // An item drawn wider shows no more of its text than the item in the
     // window, but for the last, anti-aliased column of its last glyph: that
     // is how "US Standard" stands in its item in DejaVu Sans, as drawn.
-    for (int i = 0; i < m_form->rgMeasure->Count(); ++i) {
-        QRadioButton* item = m_form->rgMeasure->Item(i);
+    for (int i = 0; i < m_form->rgMeasure()->Count(); ++i) {
+        QRadioButton* item = m_form->rgMeasure()->Item(i);
         QRadioButton twin(item->text());
         twin.setChecked(item->isChecked());
         const QImage wide = Wider(twin, *item, item->width() + 100);
@@ -120,8 +120,8 @@ void FontsTest::groupTitlesShowWhole()
     // The title stands in the group's top rows; a group drawn wider shows no
     // more of it there, short of its own frame's right line.
     const QFontMetrics metrics(m_form->font());
-    for (QGroupBox* group : {static_cast<QGroupBox*>(m_form->rgMeasure), static_cast<QGroupBox*>(m_form->gbFuel),
-                             static_cast<QGroupBox*>(m_form->gbOil)}) {
+    for (QGroupBox* group : {static_cast<QGroupBox*>(m_form->rgMeasure()), static_cast<QGroupBox*>(m_form->gbFuel()),
+                             static_cast<QGroupBox*>(m_form->gbOil())}) {
         QGroupBox twin(group->title());
         const int width = group->width() + 100;
         const QImage wide = Wider(twin, *group, width);
@@ -140,13 +140,19 @@ void FontsTest::labelsAndTextsStandInsideTheirContainersApart()
     // its frame (a group's line, a panel's two bevels), and touches no other
     // control there.
     const std::vector<Caption> captions = {
-        {m_form->leRatio->EditLabel(), 2}, {m_form->leFuelLit->EditLabel(), 1}, {m_form->leFuelGal->EditLabel(), 1},
-        {m_form->leOilOz->EditLabel(), 1}, {m_form->leOilML->EditLabel(), 1},   {m_form->stRatio, 2},
-        {m_form->stxProduct, 0},           {m_form->stxCopyright, 0},           {m_form->stxLink, 0},
+        {m_form->leRatio()->EditLabel(), 2},
+        {m_form->leFuelLit()->EditLabel(), 1},
+        {m_form->leFuelGal()->EditLabel(), 1},
+        {m_form->leOilOz()->EditLabel(), 1},
+        {m_form->leOilML()->EditLabel(), 1},
+        {m_form->stRatio(), 2},
+        {m_form->stxProduct(), 0},
+        {m_form->stxCopyright(), 0},
+        {m_form->stxLink(), 0},
     };
     for (const int unitSystem : {1, 0}) {
         // Each pair of amount edits, with its labels, as the user shows it.
-        m_form->rgMeasure->SetItemIndex(unitSystem);
+        m_form->rgMeasure()->SetItemIndex(unitSystem);
         CheckCaptionsInside(captions);
         if (QTest::currentTestFailed())
             return;
@@ -186,7 +192,7 @@ void FontsTest::CheckCaptionsInside(const std::vector<Caption>& captions)
 void FontsTest::editsAndItemsAreAtLeastQtsMinimum()
 {
     for (TLabeledEdit* edit :
-         {m_form->leRatio, m_form->leFuelLit, m_form->leFuelGal, m_form->leOilOz, m_form->leOilML}) {
+         {m_form->leRatio(), m_form->leFuelLit(), m_form->leFuelGal(), m_form->leOilOz(), m_form->leOilML()}) {
         const QSize minimum = edit->minimumSizeHint();
         QVERIFY2(edit->width() >= minimum.width() && edit->height() >= minimum.height(),
                  qPrintable(QStringLiteral("%1 is %2x%3, below Qt's minimum %4x%5")
@@ -196,8 +202,8 @@ void FontsTest::editsAndItemsAreAtLeastQtsMinimum()
                                 .arg(minimum.width())
                                 .arg(minimum.height())));
     }
-    for (int i = 0; i < m_form->rgMeasure->Count(); ++i) {
-        QRadioButton* item = m_form->rgMeasure->Item(i);
+    for (int i = 0; i < m_form->rgMeasure()->Count(); ++i) {
+        QRadioButton* item = m_form->rgMeasure()->Item(i);
         QVERIFY2(item->height() >= item->minimumSizeHint().height(),
                  qPrintable(QStringLiteral("\"%1\" is %2 high, below Qt's minimum %3")
                                 .arg(item->text())

@@ -87,14 +87,14 @@ void FormTest::buildingGivesTheEmptyWindow()
     TForm1& form = *m_form;
     QCOMPARE(Form1, &form);
     QCOMPARE(form.Caption(), "Form1");
-    for (TLabeledEdit* edit : {form.leRatio, form.leFuelGal, form.leOilOz, form.leFuelLit, form.leOilML}) {
+    for (TLabeledEdit* edit : {form.leRatio(), form.leFuelGal(), form.leOilOz(), form.leFuelLit(), form.leOilML()}) {
         QCOMPARE(edit->text(), "");
         QVERIFY(edit->isVisibleTo(&form));
     }
-    QCOMPARE(form.rgMeasure->ItemIndex(), -1);
-    QVERIFY(!form.rgMeasure->Item(0)->isChecked() && !form.rgMeasure->Item(1)->isChecked());
-    QCOMPARE(form.leRatio->MaxLength(), 3);
-    QCOMPARE(form.leFuelGal->MaxLength(), 0);
+    QCOMPARE(form.rgMeasure()->ItemIndex(), -1);
+    QVERIFY(!form.rgMeasure()->Item(0)->isChecked() && !form.rgMeasure()->Item(1)->isChecked());
+    QCOMPARE(form.leRatio()->MaxLength(), 3);
+    QCOMPARE(form.leFuelGal()->MaxLength(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.focusWidget(), nullptr);
     QVERIFY(m_reported.empty());
@@ -104,19 +104,19 @@ void FormTest::controlsCarryTheirNames()
 {
     TForm1& form = *m_form;
     const std::pair<QWidget*, const char*> controls[] = {
-        {form.leFuelGal, "leFuelGal"},
-        {form.leOilOz, "leOilOz"},
-        {form.leFuelLit, "leFuelLit"},
-        {form.leOilML, "leOilML"},
-        {form.leRatio, "leRatio"},
-        {form.rgMeasure, "rgMeasure"},
-        {form.stRatio, "stRatio"},
-        {form.pRatio, "pRatio"},
-        {form.gbFuel, "gbFuel"},
-        {form.gbOil, "gbOil"},
-        {form.stxCopyright, "stxCopyright"},
-        {form.stxLink, "stxLink"},
-        {form.stxProduct, "stxProduct"},
+        {form.leFuelGal(), "leFuelGal"},
+        {form.leOilOz(), "leOilOz"},
+        {form.leFuelLit(), "leFuelLit"},
+        {form.leOilML(), "leOilML"},
+        {form.leRatio(), "leRatio"},
+        {form.rgMeasure(), "rgMeasure"},
+        {form.stRatio(), "stRatio"},
+        {form.pRatio(), "pRatio"},
+        {form.gbFuel(), "gbFuel"},
+        {form.gbOil(), "gbOil"},
+        {form.stxCopyright(), "stxCopyright"},
+        {form.stxLink(), "stxLink"},
+        {form.stxProduct(), "stxProduct"},
     };
     for (const auto& [control, name] : controls) {
         QCOMPARE(control->objectName(), QString::fromLatin1(name));
@@ -124,12 +124,12 @@ void FormTest::controlsCarryTheirNames()
     }
     QCOMPARE(form.objectName(), "Form1");
     // Parents as the layout nests them.
-    QCOMPARE(form.stRatio->parentWidget(), form.pRatio);
-    QCOMPARE(form.leRatio->parentWidget(), form.pRatio);
-    QCOMPARE(form.leFuelGal->parentWidget(), form.gbFuel);
-    QCOMPARE(form.leFuelLit->parentWidget(), form.gbFuel);
-    QCOMPARE(form.leOilOz->parentWidget(), form.gbOil);
-    QCOMPARE(form.leOilML->parentWidget(), form.gbOil);
+    QCOMPARE(form.stRatio()->parentWidget(), form.pRatio());
+    QCOMPARE(form.leRatio()->parentWidget(), form.pRatio());
+    QCOMPARE(form.leFuelGal()->parentWidget(), form.gbFuel());
+    QCOMPARE(form.leFuelLit()->parentWidget(), form.gbFuel());
+    QCOMPARE(form.leOilOz()->parentWidget(), form.gbOil());
+    QCOMPARE(form.leOilML()->parentWidget(), form.gbOil());
 }
 
 namespace {
@@ -205,8 +205,8 @@ void FormTest::layout()
         expected = at96.isNull() ? QRect(place.left, place.top, place.width, place.height) : at96;
     }
     const bool customCaption =
-        (control == m_form->stxCopyright && m_form->stxCopyright->Caption() != "© The makers,") ||
-        (control == m_form->stxLink && m_form->stxLink->Caption() != "Web site");
+        (control == m_form->stxCopyright() && m_form->stxCopyright()->Caption() != "© The makers,") ||
+        (control == m_form->stxLink() && m_form->stxLink()->Caption() != "Web site");
     if (customCaption)
         expected.setSize(control->size());
     QCOMPARE(control->geometry(), expected);
@@ -214,8 +214,8 @@ void FormTest::layout()
     if (auto* edit = qobject_cast<TLabeledEdit*>(control))
         QCOMPARE(edit->EditLabel()->geometry(), at96Dpi ? label96 : label144);
     if (name == "rgMeasure") {
-        QCOMPARE(m_form->rgMeasure->Item(0)->geometry(), at96Dpi ? QRect(8, 14, 87, 22) : QRect(8, 20, 132, 34));
-        QCOMPARE(m_form->rgMeasure->Item(1)->geometry(), at96Dpi ? QRect(8, 36, 87, 22) : QRect(8, 54, 132, 34));
+        QCOMPARE(m_form->rgMeasure()->Item(0)->geometry(), at96Dpi ? QRect(8, 14, 87, 22) : QRect(8, 20, 132, 34));
+        QCOMPARE(m_form->rgMeasure()->Item(1)->geometry(), at96Dpi ? QRect(8, 36, 87, 22) : QRect(8, 54, 132, 34));
     }
 }
 
@@ -224,9 +224,9 @@ void FormTest::fonts()
     TForm1& form = *m_form;
     QCOMPARE(QFontInfo(form.font()).family(), "DejaVu Sans");
     QCOMPARE(form.font().pointSize(), 8);
-    QCOMPARE(form.leFuelGal->font(), form.font());
-    QCOMPARE(form.leRatio->EditLabel()->font().pointSize(), 10);
-    QVERIFY(form.stRatio->alignment() & Qt::AlignHCenter);
+    QCOMPARE(form.leFuelGal()->font(), form.font());
+    QCOMPARE(form.leRatio()->EditLabel()->font().pointSize(), 10);
+    QVERIFY(form.stRatio()->alignment() & Qt::AlignHCenter);
 }
 
 void FormTest::windowIsFixedWithCloseButtonOnly()
@@ -245,22 +245,23 @@ void FormTest::windowIsFixedWithCloseButtonOnly()
 void FormTest::linkLooksLikeALink()
 {
     TForm1& form = *m_form;
-    QCOMPARE(form.stxLink->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(form.stxLink->foregroundRole(), QPalette::Link);
-    QVERIFY(!form.stxLink->font().underline());
-    for (QWidget* w : std::initializer_list<QWidget*>{form.stxLink, form.stxCopyright, form.stxProduct, form.stRatio,
-                                                      form.pRatio, form.gbFuel, form.gbOil, form.rgMeasure})
+    QCOMPARE(form.stxLink()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(form.stxLink()->foregroundRole(), QPalette::Link);
+    QVERIFY(!form.stxLink()->font().underline());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form.stxLink(), form.stxCopyright(), form.stxProduct(), form.stRatio(),
+                                         form.pRatio(), form.gbFuel(), form.gbOil(), form.rgMeasure()})
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 
 void FormTest::accessibleNames()
 {
     TForm1& form = *m_form;
-    QCOMPARE(form.leFuelGal->accessibleName(), "US GAL.");
-    QCOMPARE(form.leOilOz->accessibleName(), "US OZ.");
-    QCOMPARE(form.leFuelLit->accessibleName(), "LITERS");
-    QCOMPARE(form.leOilML->accessibleName(), "mL / cc");
-    QCOMPARE(form.leRatio->accessibleName(), "RATIO");
+    QCOMPARE(form.leFuelGal()->accessibleName(), "US GAL.");
+    QCOMPARE(form.leOilOz()->accessibleName(), "US OZ.");
+    QCOMPARE(form.leFuelLit()->accessibleName(), "LITERS");
+    QCOMPARE(form.leOilML()->accessibleName(), "mL / cc");
+    QCOMPARE(form.leRatio()->accessibleName(), "RATIO");
 }
 
 void FormTest::startUpFillsTheWindow()
@@ -271,11 +272,11 @@ void FormTest::startUpFillsTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     TForm1& form = *m_form;
     QCOMPARE(form.Caption(), "Brenvix");
-    QCOMPARE(form.leRatio->text(), "1000"); // longer than a user may type
-    QVERIFY(form.rgMeasure->Item(1)->isChecked() && !form.rgMeasure->Item(0)->isChecked());
-    QVERIFY(!form.leFuelGal->isVisibleTo(&form) && !form.leOilOz->isVisibleTo(&form));
-    QVERIFY(form.leFuelLit->isVisibleTo(&form) && form.leOilML->isVisibleTo(&form));
-    QVERIFY(!form.leFuelGal->EditLabel()->isVisible() && form.leOilML->EditLabel()->isVisible());
+    QCOMPARE(form.leRatio()->text(), "1000"); // longer than a user may type
+    QVERIFY(form.rgMeasure()->Item(1)->isChecked() && !form.rgMeasure()->Item(0)->isChecked());
+    QVERIFY(!form.leFuelGal()->isVisibleTo(&form) && !form.leOilOz()->isVisibleTo(&form));
+    QVERIFY(form.leFuelLit()->isVisibleTo(&form) && form.leOilML()->isVisibleTo(&form));
+    QVERIFY(!form.leFuelGal()->EditLabel()->isVisible() && form.leOilML()->EditLabel()->isVisible());
     QVERIFY(m_reported.empty());
 }
 
@@ -324,47 +325,47 @@ void FormTest::eachAmountEditConvertsIntoItsPartner()
 void FormTest::unreadableAmountIsReported()
 {
     Start(50, 0);
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("x"));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("x"));
     QCOMPARE(m_reported, (Log{"'2x' is not a valid floating point value"}));
-    QCOMPARE(m_form->leFuelGal->text(), "2x");
-    QCOMPARE(m_form->leOilOz->text(), "5.12");
-    QTest::keyClick(m_form->leFuelGal, Qt::Key_Backspace);
-    QCOMPARE(m_form->leOilOz->text(), "5.12");
+    QCOMPARE(m_form->leFuelGal()->text(), "2x");
+    QCOMPARE(m_form->leOilOz()->text(), "5.12");
+    QTest::keyClick(m_form->leFuelGal(), Qt::Key_Backspace);
+    QCOMPARE(m_form->leOilOz()->text(), "5.12");
     QCOMPARE(m_reported.size(), 1u);
 }
 
 void FormTest::mathErrorIsReportedAndPartnerConvertsBack()
 {
     Start(0, 0);
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("1"));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("1"));
     QCOMPARE(m_reported, (Log{"Floating point division by zero"}));
-    QTest::keyClicks(m_form->leOilOz, QStringLiteral("3"));
-    QCOMPARE(m_form->leFuelGal->text(), "0");
+    QTest::keyClicks(m_form->leOilOz(), QStringLiteral("3"));
+    QCOMPARE(m_form->leFuelGal()->text(), "0");
     QCOMPARE(m_reported.size(), 1u);
 }
 
 void FormTest::clickingMetricSwitchesThePairs()
 {
     Start(50, 0);
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
-    QTest::mouseClick(m_form->rgMeasure->Item(1), Qt::LeftButton);
-    QCOMPARE(m_form->rgMeasure->ItemIndex(), 1);
-    QVERIFY(!m_form->leFuelGal->isVisible() && !m_form->leFuelGal->EditLabel()->isVisible());
-    QVERIFY(m_form->leFuelLit->isVisible() && m_form->leOilML->EditLabel()->isVisible());
-    QTest::mouseClick(m_form->rgMeasure->Item(0), Qt::LeftButton);
-    QCOMPARE(m_form->leFuelGal->text(), "");
-    QCOMPARE(m_form->leOilOz->text(), "");
-    QVERIFY(m_form->leOilOz->isVisible() && !m_form->leOilML->isVisible());
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
+    QTest::mouseClick(m_form->rgMeasure()->Item(1), Qt::LeftButton);
+    QCOMPARE(m_form->rgMeasure()->ItemIndex(), 1);
+    QVERIFY(!m_form->leFuelGal()->isVisible() && !m_form->leFuelGal()->EditLabel()->isVisible());
+    QVERIFY(m_form->leFuelLit()->isVisible() && m_form->leOilML()->EditLabel()->isVisible());
+    QTest::mouseClick(m_form->rgMeasure()->Item(0), Qt::LeftButton);
+    QCOMPARE(m_form->leFuelGal()->text(), "");
+    QCOMPARE(m_form->leOilOz()->text(), "");
+    QVERIFY(m_form->leOilOz()->isVisible() && !m_form->leOilML()->isVisible());
 }
 
 void FormTest::linkClickOpensTheSite()
 {
     Start(50, 0);
-    QTest::mouseClick(m_form->stxLink, Qt::LeftButton);
+    QTest::mouseClick(m_form->stxLink(), Qt::LeftButton);
     QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
-    QTest::mouseClick(m_form->stxCopyright, Qt::LeftButton);
-    QTest::mouseClick(m_form->stxProduct, Qt::LeftButton);
+    QTest::mouseClick(m_form->stxCopyright(), Qt::LeftButton);
+    QTest::mouseClick(m_form->stxProduct(), Qt::LeftButton);
     QCOMPARE(m_opened.size(), 1u);
     QVERIFY(m_reported.empty());
 }
@@ -391,11 +392,11 @@ void FormTest::failedCloseKeepsTheWindowOpen()
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTest::keyClicks(m_form->leFuelGal, QStringLiteral("2"));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
     QVERIFY(!m_form->close());
     QCOMPARE(m_reported, (Log{"Unable to write to " + missing.toStdString()}));
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->leOilOz->text(), "8");
+    QCOMPARE(m_form->leOilOz()->text(), "8");
     QDir(m_settingsDir.path()).mkdir(QStringLiteral("missing"));
     QVERIFY(m_form->close()); // the next close writes both values again
     QVERIFY(QFile::exists(missing));

@@ -82,7 +82,7 @@ void PresentationTest::Start(std::int32_t ratio, std::int32_t measure)
 // checked at -1, only the selected item a tab stop) still hold.
 void PresentationTest::unitItemsAreRadioButtons()
 {
-    TRadioGroup* group = m_form->rgMeasure;
+    TRadioGroup* group = m_form->rgMeasure();
     for (const std::int32_t index : {-1, 0, 1, -1, 1, 0}) {
         group->SetItemIndex(index);
         for (int i = 0; i < group->Count(); ++i) {
@@ -163,7 +163,7 @@ void PresentationTest::programTextShowsItsStart()
 void PresentationTest::typingKeepsTheUsersCursor()
 {
     Start(50, 0);
-    TLabeledEdit* edit = m_form->leFuelGal;
+    TLabeledEdit* edit = m_form->leFuelGal();
     QTest::mouseClick(edit, Qt::LeftButton);
     const QString typed = QStringLiteral("1234567.12345678");
     QTest::keyClicks(edit, typed);
@@ -196,7 +196,7 @@ void PresentationTest::errorBoxShowsTheMessageAsPlainText()
     QFETCH(QString, pasted);
     QFETCH(QString, message);
     Start(50, 0);
-    QTest::mouseClick(m_form->leFuelGal, Qt::LeftButton);
+    QTest::mouseClick(m_form->leFuelGal(), Qt::LeftButton);
     QString heard;
     QString title;
     m_watchdog->Expect([&](QWidget* widget) {
@@ -211,12 +211,12 @@ void PresentationTest::errorBoxShowsTheMessageAsPlainText()
         QTest::keyClick(box, Qt::Key_Escape);
     });
     QApplication::clipboard()->setText(pasted);
-    QTest::keyClick(m_form->leFuelGal, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(m_form->leFuelGal(), Qt::Key_V, Qt::ControlModifier);
     QTRY_COMPARE(m_watchdog->Handled(), 1);
     QCOMPARE(heard, message);
     QCOMPARE(title, QStringLiteral("Brenvix"));
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(m_form->leFuelGal->text(), pasted);
+    QCOMPARE(m_form->leFuelGal()->text(), pasted);
 }
 
 int main(int argc, char** argv) { return RunOnPrivateDisplay<PresentationTest>(argc, argv); }

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the window did not become active\n");
         return 1;
     }
-    form.leFuelGal->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(form.leFuelGal, QStringLiteral("2"));
+    form.leFuelGal()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(form.leFuelGal(), QStringLiteral("2"));
     QTest::qWait(300);
 
     const QRect frame = form.frameGeometry();
