@@ -4,8 +4,9 @@
 # worker, whose cache name is a digest of every file it caches, so that a
 # changed site replaces the cached one as a whole.
 #
-# The page (PAGE, already holding its texts) carries its style sheet (STYLE)
-# and its script inside, so that its one response brings everything it needs
+# The page (PAGE) takes the markup of the window's controls (CONTROLS, written
+# from the control table by web/pagemarkup.cpp) and carries its style sheet
+# (STYLE) and its script inside, so that its one response brings everything it needs
 # to start. The script is the calculator core's code (brenvix-core.wasm) in
 # hexadecimal in `brenvixCoreWasm`, then the page's own script (SCRIPT), which
 # loads it, all inside one function so that nothing else becomes global. The
@@ -109,6 +110,9 @@ csp_digest(script_digest "${script}")
 csp_digest(style_digest "${style}")
 
 file(READ "${PAGE}" page)
+file(READ "${CONTROLS}" controls)
+string(REGEX REPLACE "\n$" "" controls "${controls}")
+string(REPLACE "%BRENVIX_CONTROLS%" "${controls}" page "${page}")
 string(REPLACE "%BRENVIX_SCRIPT_HASH%" "${script_digest}" page "${page}")
 string(REPLACE "%BRENVIX_STYLE_HASH%" "${style_digest}" page "${page}")
 string(REPLACE "%BRENVIX_STYLE%" "${style}" page "${page}")

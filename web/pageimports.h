@@ -22,16 +22,14 @@ BRENVIX_PAGE_IMPORT(reportError) void brenvix_page_report_error(const char* mess
 BRENVIX_PAGE_IMPORT(storageFailed) void brenvix_page_storage_failed();
 // The tone of a rejected ratio.
 BRENVIX_PAGE_IMPORT(beep) void brenvix_page_beep();
-// Opens a web address in a new browsing context, with no way back to the page.
-BRENVIX_PAGE_IMPORT(open) void brenvix_page_open(const char* address, int length);
 // The value stored under `key` in localStorage; null when there is none or it
 // cannot be read (which also reports storageFailed).
 BRENVIX_PAGE_IMPORT(storageRead) char* brenvix_storage_read(const char* key, int keyLength);
 // Stores `text` under `key`; 0 when the browser refuses it.
 BRENVIX_PAGE_IMPORT(storageWrite)
 int brenvix_storage_write(const char* key, int keyLength, const char* text, int length);
-// A field's value (by FieldId), a row shown or hidden, the unit item checked
-// (the other unchecked; -1 neither).
+// A field's value (by the number of its Control), its row shown or hidden,
+// the unit item checked (the other unchecked; -1 neither).
 BRENVIX_PAGE_IMPORT(setValue) void brenvix_dom_set_value(int id, const char* text, int length);
 BRENVIX_PAGE_IMPORT(setShown) void brenvix_dom_set_shown(int id, int shown);
 BRENVIX_PAGE_IMPORT(setChecked) void brenvix_dom_set_checked(int index);

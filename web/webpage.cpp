@@ -13,7 +13,6 @@
 
 #include <emscripten.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -25,7 +24,6 @@ namespace {
 using brenvix::Control;
 using brenvix::web::DomTextField;
 using brenvix::web::DomUnitSelector;
-using brenvix::web::FieldId;
 
 void SetElementText(std::string_view id, const std::string& text)
 {
@@ -69,18 +67,20 @@ class PageForm : public brenvix::Form {
 public:
     PageForm()
     {
-        BindControls(brenvix::MixFields{
-            .leRatio = Field(FieldId::leRatio),
-            .leFuelGal = Field(FieldId::leFuelGal),
-            .leOilOz = Field(FieldId::leOilOz),
-            .leFuelLit = Field(FieldId::leFuelLit),
-            .leOilML = Field(FieldId::leOilML),
-            .rgMeasure = rgMeasure,
-        });
+        BindEdits([this](Control control) -> brenvix::TextField& { return m_fields[control].emplace(control); },
+                  rgMeasure);
     }
     ~PageForm() override { UnbindControls(); }
 
-    DomTextField& Field(FieldId id) { return fields[static_cast<std::size_t>(id)]; }
+    // The field whose control has the number `number` in the page's script,
+    // or null when no field has it.
+    DomTextField* Field(int number)
+    {
+        if (number < 0 || number >= static_cast<int>(brenvix::kControlCount))
+            return nullptr;
+        std::optional<DomTextField>& field = m_fields[static_cast<Control>(number)];
+        return field ? &*field : nullptr;
+    }
 
     std::string ProductCaption() const override
     {
@@ -94,10 +94,6 @@ public:
         SetElementText("caption", caption);
     }
 
-    std::array<DomTextField, brenvix::web::kFieldCount> fields{
-        DomTextField(FieldId::leRatio),   DomTextField(FieldId::leFuelGal), DomTextField(FieldId::leOilOz),
-        DomTextField(FieldId::leFuelLit), DomTextField(FieldId::leOilML),
-    };
     DomUnitSelector rgMeasure;
 
 protected:
@@ -108,10 +104,8 @@ protected:
 
     void Beep() override { brenvix_page_beep(); }
 
-    void OpenWebAddress(std::string_view address) override
-    {
-        brenvix_page_open(address.data(), static_cast<int>(address.size()));
-    }
+private:
+    brenvix::ByControl<std::optional<DomTextField>> m_fields;
 };
 
 // An error that escaped an event goes to the page's error dialog, worded as
@@ -138,18 +132,15 @@ PageForm*& ThePage()
     return page;
 }
 
-// The script's numbers for the controls that take the focus: the fields by
-// FieldId, then either unit item.
-constexpr int kUnitItems = brenvix::web::kFieldCount;
-
-std::optional<Control> ControlOf(int id)
+// The control that takes the focus whose number in the page's script is
+// `number`: a field, or the unit selector for either of its items.
+std::optional<Control> FocusableControl(int number)
 {
-    constexpr Control kControls[] = {Control::leRatio,   Control::leFuelGal, Control::leOilOz,
-                                     Control::leFuelLit, Control::leOilML,   Control::rgMeasure};
-    static_assert(std::size(kControls) == kUnitItems + 1);
-    if (id < 0 || id > kUnitItems)
+    if (number == static_cast<int>(Control::rgMeasure))
+        return Control::rgMeasure;
+    if (ThePage()->Field(number) == nullptr)
         return std::nullopt;
-    return kControls[id];
+    return static_cast<Control>(number);
 }
 
 } // namespace
@@ -174,17 +165,17 @@ EMSCRIPTEN_KEEPALIVE void brenvix_set_separator(const char* separator)
     ThePage()->Calculator().SetDecimalSeparator(separator != nullptr ? separator : ".");
 }
 
-EMSCRIPTEN_KEEPALIVE void brenvix_field_edited(int id, const char* text)
+EMSCRIPTEN_KEEPALIVE void brenvix_field_edited(int number, const char* text)
 {
-    if (id < 0 || id >= brenvix::web::kFieldCount)
+    DomTextField* field = ThePage()->Field(number);
+    if (field == nullptr)
         return;
-    DomTextField& field = ThePage()->Field(static_cast<FieldId>(id));
-    brenvix::RunInBoundary([&] { field.UserEdited(text != nullptr ? text : ""); });
+    brenvix::RunInBoundary([&] { field->UserEdited(text != nullptr ? text : ""); });
 }
 
-EMSCRIPTEN_KEEPALIVE void brenvix_focus_arrived(int id)
+EMSCRIPTEN_KEEPALIVE void brenvix_focus_arrived(int number)
 {
-    if (const auto control = ControlOf(id))
+    if (const auto control = FocusableControl(number))
         ThePage()->FocusArrived(*control);
 }
 

@@ -17,29 +17,45 @@
 (function () {
   'use strict';
 
-  const FIELDS = ['leRatio', 'leFuelGal', 'leOilOz', 'leFuelLit', 'leOilML'];
-  const ROWS = [null, 'rowFuelGal', 'rowOilOz', 'rowFuelLit', 'rowOilML'];
-  const RATIO_FIELD = 0;
-  // The core's number for the unit items, after the fields'.
-  const UNIT_ITEMS = FIELDS.length;
-
-  // The page's elements, found once its body has been read.
+  // The page's elements, found once its body has been read. The fields and
+  // the unit selector carry the core's number for them (data-control), which
+  // the build writes into the page's markup from the window's control table.
   let fields = [];
+  // By the core's numbers: the fields, and the row that is hidden and shown
+  // with an amount field.
+  let controls = [];
   let rows = [];
   let items = [];
+  // The core's number for either unit item.
+  let unitItems = -1;
   let errorBox = null;
   let errorText = null;
   let errorOk = null;
   let notice = null;
 
   function findElements() {
-    fields = FIELDS.map((id) => document.getElementById(id));
-    rows = ROWS.map((id) => (id ? document.getElementById(id) : null));
-    items = Array.from(document.querySelectorAll('#rgMeasure input[type=radio]'));
+    fields = Array.from(document.querySelectorAll('input[data-control]'));
+    fields.forEach((field) => {
+      controls[numberOf(field)] = field;
+      rows[numberOf(field)] = field.closest('.row');
+    });
+    items = Array.from(document.querySelectorAll('input[type=radio]'));
+    if (items.length > 0)
+      unitItems = numberOf(items[0].closest('[data-control]'));
     errorBox = document.getElementById('errorBox');
     errorText = document.getElementById('errorText');
     errorOk = document.getElementById('errorOk');
     notice = document.getElementById('notice');
+  }
+
+  function numberOf(element) {
+    return Number(element.dataset.control);
+  }
+
+  // The ratio is read without a decimal separator; the amounts are the
+  // fields of the decimal keypad.
+  function isAmount(field) {
+    return field.inputMode === 'decimal';
   }
 
   const bodyRead = new Promise((resolve) => {
@@ -187,16 +203,16 @@
   // that is not digits alone waits for it; an answer written with the
   // provisional "." is written again when the browser's separator differs
   // (within this event, so that no other answer is ever shown).
-  function edited(index, text) {
-    const edit = (value) => withText(value, (pointer) => core.brenvix_field_edited(index, pointer));
-    if (separatorKnown || index === RATIO_FIELD) {
+  function edited(field, text) {
+    const edit = (value) => withText(value, (pointer) => core.brenvix_field_edited(numberOf(field), pointer));
+    if (separatorKnown || !isAmount(field)) {
       dispatch(() => edit(text));
       return;
     }
     if (!DIGITS_ONLY.test(text))
       learnSeparator();
     dispatch(() => edit(text));
-    const fraction = fields.some((field, other) => other !== RATIO_FIELD && field.value.includes(PROVISIONAL_SEPARATOR));
+    const fraction = fields.some((other) => isAmount(other) && other.value.includes(PROVISIONAL_SEPARATOR));
     if (!separatorKnown && fraction && learnSeparator()) {
       dispatch(() => {
         edit('');
@@ -227,8 +243,8 @@
   // The focus arrived at one of the core's controls; the core runs the
   // exit and enter notifications when it has really moved, and nothing when
   // it only came back (the page shown again, the error dialog closed).
-  function focusArrived(index) {
-    dispatch(() => core.brenvix_focus_arrived(index));
+  function focusArrived(number) {
+    dispatch(() => core.brenvix_focus_arrived(number));
   }
 
   function close() {
@@ -243,12 +259,12 @@
   }
 
   function bindEvents() {
-    fields.forEach((field, index) => {
-      field.addEventListener('input', () => edited(index, field.value));
-      field.addEventListener('focus', () => focusArrived(index));
+    fields.forEach((field) => {
+      field.addEventListener('input', () => edited(field, field.value));
+      field.addEventListener('focus', () => focusArrived(numberOf(field)));
     });
     items.forEach((item, index) => {
-      item.addEventListener('focus', () => focusArrived(UNIT_ITEMS));
+      item.addEventListener('focus', () => focusArrived(unitItems));
       item.addEventListener('change', () => {
         if (item.checked)
           dispatch(() => core.brenvix_measure_selected(index));
@@ -308,9 +324,6 @@
         },
         storageFailed: storageRefused,
         beep: beep,
-        open: (address, length) => {
-          window.open(textAt(address, length), '_blank', 'noopener,noreferrer');
-        },
         storageRead: (key, length) => {
           let text = null;
           try {
@@ -328,11 +341,11 @@
             return 0;
           }
         },
-        setValue: (id, text, length) => {
-          fields[id].value = textAt(text, length);
+        setValue: (number, text, length) => {
+          controls[number].value = textAt(text, length);
         },
-        setShown: (id, shown) => {
-          rows[id].hidden = !shown;
+        setShown: (number, shown) => {
+          rows[number].hidden = !shown;
         },
         setChecked: (index) => {
           items.forEach((item, i) => {
