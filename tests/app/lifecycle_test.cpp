@@ -1,8 +1,8 @@
-// The program's start-up and close through the Qt window, in-process: the
-// settings file beside the executable read into a freshly built window and
-// written back by a close, and the error box of a close that cannot write,
-// with its two choices. (The lifecycle's own rules are tested once, with the
-// shared form.)
+// The program's start-up and close through the Qt window, in-process, as far
+// as they are the Qt window's own: the settings file it keeps beside the
+// executable, and the error box of a close that cannot write, with its two
+// choices. (The lifecycle's rules are tested once, with the shared form, and
+// the window's close with its failure in window_form_test.)
 //
 // The settings file lives beside the running executable, so main() first
 // copies this test program into a private temporary directory and runs the
@@ -11,8 +11,6 @@
 #include "form/boundary.h"
 #include "form/lifecycle.h"
 #include "settings/settingspath.h"
-#include "window/tlabelededit.h"
-#include "window/tradiogroup.h"
 
 #include "tests/window/modalwatchdog.h"
 #include "tests/window/windowfixture.h"
@@ -59,8 +57,8 @@ private slots:
     void init();
     void cleanup();
 
-    void firstStartUsesTheDefaultsAndCreatesNothing();
-    void readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved();
+    void settingsLiveBesideTheExecutable();
+    void failedCloseBoxOffersToCloseWithoutSaving();
     void closeWithoutSavingEndsWithoutWriting();
     void failedCloseBoxDismissedMeansOk_data();
     void failedCloseBoxDismissedMeansOk();
@@ -98,24 +96,18 @@ void LifecycleTest::Create()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void LifecycleTest::firstStartUsesTheDefaultsAndCreatesNothing()
+void LifecycleTest::settingsLiveBesideTheExecutable()
 {
+    WriteSettings(Three(1, 40).toStdString());
     Create();
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Brenvix"));
-    QCOMPARE(brenvix::ApplicationTitle(), std::string("Brenvix"));
-    QCOMPARE(m_form->leRatio()->text(), QStringLiteral("32"));
-    QCOMPARE(m_form->rgMeasure()->ItemIndex(), 0);
-    QVERIFY(m_form->leFuelGal()->isVisible() && m_form->leOilOz()->isVisible());
-    QVERIFY(!m_form->leFuelLit()->isVisible() && !m_form->leOilML()->isVisible());
-    for (TLabeledEdit* edit : {m_form->leFuelGal(), m_form->leOilOz(), m_form->leFuelLit(), m_form->leOilML()})
-        QVERIFY(edit->text().isEmpty());
-    QCOMPARE(ReadSettings(), std::string("(none)"));
-
+    QCOMPARE(m_form->leRatio()->text(), QStringLiteral("40"));
+    QVERIFY(m_form->leFuelLit()->isVisible());
+    m_form->rgMeasure()->SetItemIndex(0);
     QVERIFY(m_form->close());
-    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 32));
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 40));
 }
 
-void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
+void LifecycleTest::failedCloseBoxOffersToCloseWithoutSaving()
 {
     WriteSettings(Three(0, 50).toStdString());
     chmod(SettingsPath().c_str(), 0444);
@@ -142,15 +134,6 @@ void LifecycleTest::readOnlyFileKeepsTheWindowOpenUntilItCanBeSaved()
     QCOMPARE(buttons, QStringList({"Close without saving", "OK"}));
     QVERIFY(m_form->isVisible());
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
-    QVERIFY(IniFile != nullptr);
-
-    // Still usable, and the next close tries both writes again.
-    QTest::keyClicks(m_form->leFuelLit(), "5");
-    QCOMPARE(m_form->leOilML()->text(), QStringLiteral("100"));
-    chmod(SettingsPath().c_str(), 0644);
-    QVERIFY(m_form->close());
-    QCOMPARE(QString::fromStdString(ReadSettings()), Three(1, 50));
-    QVERIFY(IniFile == nullptr);
 }
 
 void LifecycleTest::closeWithoutSavingEndsWithoutWriting()

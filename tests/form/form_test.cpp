@@ -3,6 +3,7 @@
 // enter and exit notifications as the focus moves.
 
 #include "tests/form/memoryform.h"
+#include "tests/form/reportlog.h"
 
 #include "calculator/errors.h"
 #include "form/boundary.h"
@@ -19,28 +20,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Every report is recorded as its message, with " [alternative]" when the
-// box offered one; `choose` answers the box.
-class Reports {
-public:
-    Reports()
-    {
-        SetErrorReporter([this](const std::exception& error, const std::string& alternative) {
-            log.push_back(alternative.empty() ? error.what() : std::string(error.what()) + " [" + alternative + "]");
-            return choose;
-        });
-    }
-    ~Reports() { SetErrorReporter(nullptr); }
-    Reports(const Reports&) = delete;
-    Reports& operator=(const Reports&) = delete;
-
-    Log log;
-    bool choose = false;
-};
-
 TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
 {
-    Reports reports;
+    ReportLog reports;
     EXPECT_FALSE(RunInBoundary([] { throw EConvertError("'x' is not a valid floating point value"); }));
     EXPECT_FALSE(RunInBoundary([] { throw EZeroDivide(); }));
     EXPECT_FALSE(RunInBoundary([] { throw 42; }));
@@ -51,7 +33,7 @@ TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
     EXPECT_FALSE(RunInBoundary(std::function<void()>([] { throw EInvalidOp(); })));
     EXPECT_EQ((Log{"'x' is not a valid floating point value", "Floating point division by zero", "Unknown error",
                    "Invalid floating point operation"}),
-              reports.log);
+              reports.messages);
 
     // A report that fails itself is ignored: the program goes on.
     SetErrorReporter([](const std::exception&, const std::string&) -> bool { throw std::runtime_error("no box"); });
@@ -60,15 +42,15 @@ TEST(Boundary, ReportsWhateverEscapesAndGoesOn)
 
 TEST(Boundary, OffersTheAlternativeAndSaysWhetherItWasChosen)
 {
-    Reports reports;
+    ReportLog reports;
     EXPECT_EQ(Outcome::Returned, RunInBoundary([] {}, "Go on"));
     EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EOverflow(); }, "Go on"));
-    reports.choose = true;
+    reports.chooseAlternative = true;
     EXPECT_EQ(Outcome::AlternativeChosen, RunInBoundary([] { throw EOverflow(); }, "Go on"));
     EXPECT_EQ(Outcome::Reported, RunInBoundary([] { throw EZeroDivide(); }, "")) << "no alternative offered";
     EXPECT_EQ(
         (Log{"Floating point overflow [Go on]", "Floating point overflow [Go on]", "Floating point division by zero"}),
-        reports.log);
+        reports.messages);
 }
 
 class FormEvents : public ::testing::Test {
@@ -79,7 +61,7 @@ protected:
         form.shown.clear();
     }
 
-    Reports reports;
+    ReportLog reports;
     MemoryForm form;
 };
 
@@ -146,7 +128,7 @@ TEST_F(FormEvents, EachControlsEventsRunTheirHandlers)
 
     form.LinkClicked();
     EXPECT_EQ((Log{std::string(kSiteAddress)}), form.opened);
-    EXPECT_TRUE(reports.log.empty());
+    EXPECT_TRUE(reports.messages.empty());
 }
 
 TEST_F(FormEvents, ExitRunsBeforeEnterAndOnlyWhenTheFocusReallyMoves)
@@ -184,7 +166,7 @@ TEST_F(FormEvents, AnErrorInAnEventIsReportedAndTheFieldsKeepTheirTexts)
     form.leFuelGal.UserReplace("2");
     // As a face does with every user change: inside the boundary.
     EXPECT_FALSE(RunInBoundary([this] { form.leFuelGal.UserType("x"); }));
-    EXPECT_EQ((Log{"'2x' is not a valid floating point value"}), reports.log);
+    EXPECT_EQ((Log{"'2x' is not a valid floating point value"}), reports.messages);
     EXPECT_EQ("2x", form.leFuelGal.Text());
     EXPECT_EQ("5.12", form.leOilOz.Text());
 }

@@ -4,6 +4,7 @@
 // offers to close without saving.
 
 #include "tests/form/memoryform.h"
+#include "tests/form/reportlog.h"
 
 #include "form/boundary.h"
 #include "form/lifecycle.h"
@@ -39,15 +40,9 @@ protected:
         m_dir = fs::temp_directory_path() / ("brenvix-startclose-" + std::string(test->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        SetErrorReporter([this](const std::exception& error, const std::string& alternative) {
-            reports.push_back(alternative.empty() ? error.what()
-                                                  : std::string(error.what()) + " [" + alternative + "]");
-            return chooseAlternative;
-        });
     }
     ~StartClose() override
     {
-        SetErrorReporter(nullptr);
         IniFile.reset();
         fs::remove_all(m_dir);
     }
@@ -69,8 +64,7 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
     }
 
-    std::vector<std::string> reports;
-    bool chooseAlternative = false;
+    ReportLog reports;
 
 private:
     fs::path m_dir;
@@ -99,7 +93,7 @@ TEST_F(StartClose, FirstStartShowsTheDefaultsAndTheCloseSavesMeasureThenRatio)
     EXPECT_TRUE(form.RunClose());
     EXPECT_EQ(Three(1, 40), Read(path));
     EXPECT_EQ(nullptr, IniFile);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(reports.messages.empty());
 }
 
 TEST_F(StartClose, StoredValuesAreShownAndSavedBack)
@@ -136,7 +130,7 @@ TEST_F(StartClose, StoredValuesAreShownAndSavedBack)
         EXPECT_TRUE(form.RunClose());
         EXPECT_EQ(c.saved, Read(path));
     }
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(reports.messages.empty());
 }
 
 TEST_F(StartClose, ARatioTypedButNotConfirmedIsNotSaved)
@@ -156,12 +150,13 @@ TEST_F(StartClose, AFailedSaveOffersToCloseWithoutSavingAndKeepsTheStore)
     const std::string path = Path("missing/brenvix.INI");
     for (const bool choose : {false, true}) {
         SCOPED_TRACE(choose ? "Close without saving" : "OK");
-        reports.clear();
-        chooseAlternative = choose;
+        reports.messages.clear();
+        reports.chooseAlternative = choose;
         MemoryForm form(path);
         form.RunCreate();
         EXPECT_EQ(choose, form.RunClose()) << "the window closes only by the user's choice";
-        EXPECT_EQ((std::vector<std::string>{"Unable to write to " + path + " [Close without saving]"}), reports);
+        EXPECT_EQ((std::vector<std::string>{"Unable to write to " + path + " [Close without saving]"}),
+                  reports.messages);
         EXPECT_NE(nullptr, IniFile) << "the store stays for the next close";
     }
 }
@@ -206,7 +201,7 @@ TEST_F(StartClose, AnErrorInTheCreationIsReportedAndStartUpGoesOn)
     MemoryForm form;
     form.SetSettingsOpener([]() -> std::unique_ptr<SettingsStore> { throw std::runtime_error("creation failed"); });
     form.RunCreate();
-    EXPECT_EQ((std::vector<std::string>{"creation failed"}), reports);
+    EXPECT_EQ((std::vector<std::string>{"creation failed"}), reports.messages);
     EXPECT_EQ("Form1", form.caption) << "the rest of the creation was skipped";
 }
 

@@ -81,13 +81,12 @@ private slots:
     void staticTextClick();
 
 private:
-    std::vector<std::string> m_reported;
-    std::vector<QUrl> m_opened;
+    std::unique_ptr<Capture> m_capture;
 };
 
-void ControlsTest::init() { CaptureReportsAndOpens(m_reported, m_opened); }
+void ControlsTest::init() { m_capture = std::make_unique<Capture>(); }
 
-void ControlsTest::cleanup() { StopCapturing(); }
+void ControlsTest::cleanup() { m_capture.reset(); }
 
 void ControlsTest::programWritesNotifyOnlyOnChange()
 {
@@ -183,7 +182,7 @@ void ControlsTest::userChangeErrorsGoToTheReport()
         throw brenvix::EConvertError("'" + f.edit->Text() + "' is not a valid floating point value");
     };
     QTest::keyClicks(f.edit, QStringLiteral("x"));
-    QCOMPARE(m_reported, (Log{"'x' is not a valid floating point value"}));
+    QCOMPARE(m_capture->messages, (Log{"'x' is not a valid floating point value"}));
     QCOMPARE(f.edit->text(), QStringLiteral("x")); // the edit keeps what the user typed
 }
 
@@ -319,17 +318,14 @@ void ControlsTest::labelFollowsTheEdit()
 
 void ControlsTest::labelPlacement_data()
 {
-    // Left = edit right + 3; top = edit top + (edit height - label height)
-    // div 2, rounded toward zero. The label is as large as its caption in its
-    // font (DejaVu Sans at 96 dpi).
+    // Placed by the shared rule (tests/form/layout_test.cpp), the label as
+    // large as its caption in its own font (DejaVu Sans at 96 dpi).
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QRect>("edit");
     QTest::addColumn<QRect>("label");
     QTest::newRow("amount edit, 8 pt") << "US GAL." << 8 << QRect(6, 18, 90, 21) << QRect(99, 22, 44, 13);
     QTest::newRow("ratio edit, 10 pt label") << ":1" << 10 << QRect(48, 4, 29, 21) << QRect(80, 7, 13, 15);
-    QTest::newRow("odd difference rounds down") << ":1" << 10 << QRect(48, 4, 29, 22) << QRect(80, 7, 13, 15);
-    QTest::newRow("label higher than the edit") << ":1" << 10 << QRect(10, 30, 50, 10) << QRect(63, 28, 13, 15);
 }
 
 void ControlsTest::labelPlacement()
@@ -427,7 +423,7 @@ void ControlsTest::clickingItems()
     // An error from the click handler is reported; the selection stands.
     group.OnClick = [] { throw brenvix::EConvertError("bad"); };
     QTest::mouseClick(group.Item(0), Qt::LeftButton);
-    QCOMPARE(m_reported, (Log{"bad"}));
+    QCOMPARE(m_capture->messages, (Log{"bad"}));
     QCOMPARE(group.ItemIndex(), 0);
 }
 
@@ -479,12 +475,10 @@ void ControlsTest::itemLayout()
     group.setGeometry(3, 2, 97, 63);
     QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 22));
     QCOMPARE(group.Item(1)->geometry(), QRect(8, 36, 87, 22));
-    group.resize(97, 64); // r = 46: items 23 high, no remainder
-    QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 23));
-    group.resize(97, 66); // r = 48 ... 24 each
+    // Laid out again when the group's size changes (the rule's cases:
+    // tests/form/layout_test.cpp).
+    group.resize(97, 66);
     QCOMPARE(group.Item(1)->geometry(), QRect(8, 38, 87, 24));
-    group.resize(97, 67); // r = 49: remainder 1 adds nothing after div 2
-    QCOMPARE(group.Item(0)->geometry(), QRect(8, 14, 87, 24));
 }
 
 void ControlsTest::staticTextSizesToCaption()
@@ -519,7 +513,7 @@ void ControlsTest::staticTextClick()
     QCOMPARE(clicks, 1);
     text->OnClick = [] { throw std::runtime_error("link failed"); };
     QTest::mouseClick(text, Qt::LeftButton);
-    QCOMPARE(m_reported, (Log{"link failed"}));
+    QCOMPARE(m_capture->messages, (Log{"link failed"}));
 }
 
 QTEST_MAIN(ControlsTest)

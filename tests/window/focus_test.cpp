@@ -70,15 +70,14 @@ private:
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<ModalWatchdog> m_watchdog;
     Log m_log;
-    Log m_reported;
-    std::vector<QUrl> m_opened;
+    std::unique_ptr<Capture> m_capture;
 };
 
 void FocusTest::init()
 {
     m_log.clear();
     m_watchdog = std::make_unique<ModalWatchdog>();
-    CaptureReportsAndOpens(m_reported, m_opened);
+    m_capture = std::make_unique<Capture>();
     m_form = std::make_unique<TForm1>();
 }
 
@@ -88,7 +87,7 @@ void FocusTest::cleanup()
     IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
-    StopCapturing();
+    m_capture.reset();
 }
 
 // Starts the window with the ratio 50 and the given unit system, logs every
@@ -287,7 +286,7 @@ void FocusTest::linkClickLeavesTheFocus()
     QTest::keyClicks(m_form->leRatio(), QStringLiteral("40"));
     m_log.clear();
     QTest::mouseClick(m_form->stxLink(), Qt::LeftButton);
-    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
+    QCOMPARE(m_capture->opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
     QCOMPARE(Focus(), m_form->leRatio());
     QVERIFY(m_log.empty());
     QCOMPARE(m_form->Calculator().CurrentRatio, 50); // no exit ran
@@ -337,7 +336,7 @@ void FocusTest::linkWithoutBrowserShowsNothing()
     QCOMPARE(Focus(), m_form->leRatio());
     QVERIFY(m_form->isActiveWindow());
     QVERIFY(m_log.empty());
-    QVERIFY(m_reported.empty());
+    QVERIFY(m_capture->messages.empty());
 }
 
 void FocusTest::messageBoxOpensAndClosesWithoutEnterOrExit_data()

@@ -6,7 +6,8 @@
 // must grow past its text height). What a person meets: every caption shown
 // whole, every edit and item at least as large as Qt's own minimum, nothing
 // on top of anything else, and the layout scaled with the text height where
-// that is 13 pixels or more.
+// that is 13 pixels or more. One run is on a screen of 144 dpi, where the
+// window's own face has the text height 19.
 
 #include "tests/window/windowfixture.h"
 
@@ -46,6 +47,14 @@ int InkColumnsFrom(const QImage& image, int from, int top, int bottom)
         }
     }
     return columns;
+}
+
+// How a failure names `widget`: by its object name, or by its text.
+QString Name(const QWidget& widget)
+{
+    if (!widget.objectName().isEmpty())
+        return widget.objectName();
+    return QStringLiteral("\"%1\"").arg(widget.property("text").toString());
 }
 
 // The window's control `shown`, drawn again as a twin of `width` pixels:
@@ -136,16 +145,27 @@ void FontsTest::groupTitlesShowWhole()
 
 void FontsTest::labelsAndTextsStandInsideTheirContainersApart()
 {
-    // Each label or static text lies wholly inside its container, short of
-    // its frame (a group's line, a panel's two bevels), and touches no other
-    // control there.
+    // Each control, label and static text lies wholly inside its container,
+    // short of its frame (a group's line, a panel's two bevels), and touches
+    // no other control there.
     const std::vector<Caption> captions = {
+        {m_form->rgMeasure(), 0},
+        {m_form->pRatio(), 0},
+        {m_form->gbFuel(), 0},
+        {m_form->gbOil(), 0},
+        {m_form->rgMeasure()->Item(0), 1},
+        {m_form->rgMeasure()->Item(1), 1},
+        {m_form->leRatio(), 2},
         {m_form->leRatio()->EditLabel(), 2},
-        {m_form->leFuelLit()->EditLabel(), 1},
-        {m_form->leFuelGal()->EditLabel(), 1},
-        {m_form->leOilOz()->EditLabel(), 1},
-        {m_form->leOilML()->EditLabel(), 1},
         {m_form->stRatio(), 2},
+        {m_form->leFuelLit(), 1},
+        {m_form->leFuelLit()->EditLabel(), 1},
+        {m_form->leFuelGal(), 1},
+        {m_form->leFuelGal()->EditLabel(), 1},
+        {m_form->leOilOz(), 1},
+        {m_form->leOilOz()->EditLabel(), 1},
+        {m_form->leOilML(), 1},
+        {m_form->leOilML()->EditLabel(), 1},
         {m_form->stxProduct(), 0},
         {m_form->stxCopyright(), 0},
         {m_form->stxLink(), 0},
@@ -168,7 +188,7 @@ void FontsTest::CheckCaptionsInside(const std::vector<Caption>& captions)
         const QRect inside = container->rect().adjusted(frame, frame, -frame, -frame);
         QVERIFY2(inside.contains(box->geometry()),
                  qPrintable(QStringLiteral("\"%1\" stands at %2,%3 %4x%5, outside %6x%7")
-                                .arg(box->property("text").toString())
+                                .arg(Name(*box))
                                 .arg(box->x())
                                 .arg(box->y())
                                 .arg(box->width())
@@ -181,10 +201,8 @@ void FontsTest::CheckCaptionsInside(const std::vector<Caption>& captions)
             // pair not shown is hidden.
             if (!other || other == box || other->isHidden())
                 continue;
-            QVERIFY2(
-                !other->geometry().intersects(box->geometry()),
-                qPrintable(
-                    QStringLiteral("\"%1\" overlaps %2").arg(box->property("text").toString(), other->objectName())));
+            QVERIFY2(!other->geometry().intersects(box->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps %2").arg(Name(*box), Name(*other))));
         }
     }
 }

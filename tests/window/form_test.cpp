@@ -1,6 +1,7 @@
 // The Qt window on the offscreen platform: what building it gives (controls,
-// names, layout, fonts, window properties), and how it hands its widgets'
-// events to the shared form: typing, clicks, the link and closing.
+// names, fonts, window properties), and how it hands its widgets' events to
+// the shared form: typing into each edit, clicks, the link and closing. How
+// the layout looks in each font is window_fonts_test's.
 
 #include "tests/window/windowfixture.h"
 
@@ -20,7 +21,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,8 +35,6 @@ private slots:
 
     void buildingGivesTheEmptyWindow();
     void controlsCarryTheirNames();
-    void layout_data();
-    void layout();
     void fonts();
     void windowIsFixedWithCloseButtonOnly();
     void startUpFillsTheWindow();
@@ -45,8 +43,6 @@ private slots:
 
     void eachAmountEditConvertsIntoItsPartner_data();
     void eachAmountEditConvertsIntoItsPartner();
-    void unreadableAmountIsReported();
-    void mathErrorIsReportedAndPartnerConvertsBack();
     void clickingMetricSwitchesThePairs();
     void linkClickOpensTheSite();
     void closeRunsFormClose();
@@ -57,13 +53,12 @@ private:
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<TForm1> m_form;
-    Log m_reported;
-    std::vector<QUrl> m_opened;
+    std::unique_ptr<Capture> m_capture;
 };
 
 void FormTest::init()
 {
-    CaptureReportsAndOpens(m_reported, m_opened);
+    m_capture = std::make_unique<Capture>();
     m_form = std::make_unique<TForm1>();
 }
 
@@ -72,7 +67,7 @@ void FormTest::cleanup()
     m_form.reset();
     IniFile.reset();
     QCOMPARE(Form1, nullptr);
-    StopCapturing();
+    m_capture.reset();
 }
 
 void FormTest::Start(std::int32_t ratio, std::int32_t measure)
@@ -97,7 +92,7 @@ void FormTest::buildingGivesTheEmptyWindow()
     QCOMPARE(form.leFuelGal()->MaxLength(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.focusWidget(), nullptr);
-    QVERIFY(m_reported.empty());
+    QVERIFY(m_capture->messages.empty());
 }
 
 void FormTest::controlsCarryTheirNames()
@@ -130,93 +125,6 @@ void FormTest::controlsCarryTheirNames()
     QCOMPARE(form.leFuelLit()->parentWidget(), form.gbFuel());
     QCOMPARE(form.leOilOz()->parentWidget(), form.gbOil());
     QCOMPARE(form.leOilML()->parentWidget(), form.gbOil());
-}
-
-namespace {
-
-std::optional<brenvix::Control> ControlNamed(const QString& name)
-{
-    for (const brenvix::ControlLayout& row : brenvix::kLayout) {
-        if (name.toStdString() == brenvix::ControlName(row.control))
-            return row.control;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-void FormTest::layout_data()
-{
-    // At 96 dpi (text height 13) each control stands where the shared layout
-    // puts it, a static text sized to its caption in DejaVu Sans (at96 gives
-    // those); at 144 dpi (text height 19, the scaled run) everything as
-    // measured. An edit's label beside it. The sizes of stxCopyright and
-    // stxLink hold for the default captions only, since both are build
-    // settings.
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("at96");
-    QTest::addColumn<QRect>("label96");
-    QTest::addColumn<QRect>("at144");
-    QTest::addColumn<QRect>("label144");
-    const QRect none;
-    QTest::newRow("rgMeasure") << "rgMeasure" << none << none << QRect(4, 3, 142, 92) << none;
-    QTest::newRow("pRatio") << "pRatio" << none << none << QRect(4, 102, 142, 42) << none;
-    QTest::newRow("stRatio") << "stRatio" << QRect(5, 7, 36, 17) << none << QRect(7, 10, 51, 23) << none;
-    QTest::newRow("leRatio") << "leRatio" << none << QRect(80, 7, 13, 15) << QRect(70, 6, 42, 31)
-                             << QRect(115, 9, 19, 24);
-    QTest::newRow("gbFuel") << "gbFuel" << none << none << QRect(153, 3, 218, 67) << none;
-    QTest::newRow("leFuelLit") << "leFuelLit" << none << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
-                               << QRect(144, 32, 55, 19);
-    QTest::newRow("leFuelGal") << "leFuelGal" << none << QRect(99, 22, 44, 13) << QRect(9, 26, 132, 31)
-                               << QRect(144, 32, 64, 19);
-    QTest::newRow("gbOil") << "gbOil" << none << none << QRect(153, 77, 218, 67) << none;
-    QTest::newRow("leOilOz") << "leOilOz" << none << QRect(99, 22, 38, 13) << QRect(9, 26, 132, 31)
-                             << QRect(144, 32, 56, 19);
-    QTest::newRow("leOilML") << "leOilML" << none << QRect(99, 22, 40, 13) << QRect(9, 26, 132, 31)
-                             << QRect(144, 32, 58, 19);
-    QTest::newRow("stxCopyright") << "stxCopyright" << QRect(84, 106, 86, 17) << none << QRect(123, 155, 124, 23)
-                                  << none;
-    QTest::newRow("stxLink") << "stxLink" << QRect(173, 106, 51, 17) << none << QRect(253, 155, 73, 23) << none;
-    QTest::newRow("stxProduct") << "stxProduct" << QRect(21, 106, 46, 17) << none << QRect(31, 155, 65, 23) << none;
-}
-
-void FormTest::layout()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, at96);
-    QFETCH(QRect, label96);
-    QFETCH(QRect, at144);
-    QFETCH(QRect, label144);
-    if (qEnvironmentVariableIsSet("BRENVIX_EXPECT_SCALED"))
-        QVERIFY2(m_form->LayoutScale() > 1.0, "this run is meant to test a scaled layout");
-    m_form->show(); // hidden widgets hear of their sizes only when shown
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    const int textHeight = QFontMetrics(m_form->font()).height();
-    if (textHeight != 13 && textHeight != 19)
-        QSKIP(qPrintable(QStringLiteral("no places measured for the text height %1").arg(textHeight)));
-    const bool at96Dpi = textHeight == 13;
-    QCOMPARE(m_form->size(), at96Dpi ? QSize(258, 125) : QSize(377, 183));
-
-    auto* control = m_form->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QRect expected = at144;
-    if (at96Dpi) {
-        const brenvix::Place place = brenvix::LayoutOf(*ControlNamed(name)).place;
-        expected = at96.isNull() ? QRect(place.left, place.top, place.width, place.height) : at96;
-    }
-    const bool customCaption =
-        (control == m_form->stxCopyright() && m_form->stxCopyright()->Caption() != "© The makers,") ||
-        (control == m_form->stxLink() && m_form->stxLink()->Caption() != "Web site");
-    if (customCaption)
-        expected.setSize(control->size());
-    QCOMPARE(control->geometry(), expected);
-
-    if (auto* edit = qobject_cast<TLabeledEdit*>(control))
-        QCOMPARE(edit->EditLabel()->geometry(), at96Dpi ? label96 : label144);
-    if (name == "rgMeasure") {
-        QCOMPARE(m_form->rgMeasure()->Item(0)->geometry(), at96Dpi ? QRect(8, 14, 87, 22) : QRect(8, 20, 132, 34));
-        QCOMPARE(m_form->rgMeasure()->Item(1)->geometry(), at96Dpi ? QRect(8, 36, 87, 22) : QRect(8, 54, 132, 34));
-    }
 }
 
 void FormTest::fonts()
@@ -277,7 +185,7 @@ void FormTest::startUpFillsTheWindow()
     QVERIFY(!form.leFuelGal()->isVisibleTo(&form) && !form.leOilOz()->isVisibleTo(&form));
     QVERIFY(form.leFuelLit()->isVisibleTo(&form) && form.leOilML()->isVisibleTo(&form));
     QVERIFY(!form.leFuelGal()->EditLabel()->isVisible() && form.leOilML()->EditLabel()->isVisible());
-    QVERIFY(m_reported.empty());
+    QVERIFY(m_capture->messages.empty());
 }
 
 void FormTest::eachAmountEditConvertsIntoItsPartner_data()
@@ -319,30 +227,7 @@ void FormTest::eachAmountEditConvertsIntoItsPartner()
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(m_form->findChild<TLabeledEdit*>(partner)->text(), "");
-    QVERIFY(m_reported.empty());
-}
-
-void FormTest::unreadableAmountIsReported()
-{
-    Start(50, 0);
-    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
-    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("x"));
-    QCOMPARE(m_reported, (Log{"'2x' is not a valid floating point value"}));
-    QCOMPARE(m_form->leFuelGal()->text(), "2x");
-    QCOMPARE(m_form->leOilOz()->text(), "5.12");
-    QTest::keyClick(m_form->leFuelGal(), Qt::Key_Backspace);
-    QCOMPARE(m_form->leOilOz()->text(), "5.12");
-    QCOMPARE(m_reported.size(), 1u);
-}
-
-void FormTest::mathErrorIsReportedAndPartnerConvertsBack()
-{
-    Start(0, 0);
-    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("1"));
-    QCOMPARE(m_reported, (Log{"Floating point division by zero"}));
-    QTest::keyClicks(m_form->leOilOz(), QStringLiteral("3"));
-    QCOMPARE(m_form->leFuelGal()->text(), "0");
-    QCOMPARE(m_reported.size(), 1u);
+    QVERIFY(m_capture->messages.empty());
 }
 
 void FormTest::clickingMetricSwitchesThePairs()
@@ -363,11 +248,11 @@ void FormTest::linkClickOpensTheSite()
 {
     Start(50, 0);
     QTest::mouseClick(m_form->stxLink(), Qt::LeftButton);
-    QCOMPARE(m_opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
+    QCOMPARE(m_capture->opened, (std::vector<QUrl>{QUrl(SiteAddress())}));
     QTest::mouseClick(m_form->stxCopyright(), Qt::LeftButton);
     QTest::mouseClick(m_form->stxProduct(), Qt::LeftButton);
-    QCOMPARE(m_opened.size(), 1u);
-    QVERIFY(m_reported.empty());
+    QCOMPARE(m_capture->opened.size(), 1u);
+    QVERIFY(m_capture->messages.empty());
 }
 
 void FormTest::closeRunsFormClose()
@@ -392,14 +277,11 @@ void FormTest::failedCloseKeepsTheWindowOpen()
     m_form->RunCreate();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
     QVERIFY(!m_form->close());
-    QCOMPARE(m_reported, (Log{"Unable to write to " + missing.toStdString()}));
+    QCOMPARE(m_capture->messages, (Log{"Unable to write to " + missing.toStdString() + " [Close without saving]"}));
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->leOilOz()->text(), "8");
-    QDir(m_settingsDir.path()).mkdir(QStringLiteral("missing"));
-    QVERIFY(m_form->close()); // the next close writes both values again
-    QVERIFY(QFile::exists(missing));
+    QTest::keyClicks(m_form->leFuelGal(), QStringLiteral("2"));
+    QCOMPARE(m_form->leOilOz()->text(), "8"); // still usable
 }
 
 QTEST_MAIN(FormTest)

@@ -67,7 +67,7 @@ void PresentationTest::cleanup()
     IniFile.reset();
     QCOMPARE(m_watchdog->Unexpected(), 0);
     m_watchdog.reset();
-    StopCapturing();
+    brenvix::SetErrorReporter(nullptr);
 }
 
 void PresentationTest::Start(std::int32_t ratio, std::int32_t measure)

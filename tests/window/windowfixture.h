@@ -8,6 +8,7 @@
 #include "form/lifecycle.h"
 #include "form/site.h"
 #include "settings/tinifile.h"
+#include "tests/form/reportlog.h"
 #include "window/errorreport.h"
 #include "window/sitelink.h"
 #include "window/tform1.h"
@@ -56,29 +57,23 @@ inline void StartFromSettings(TForm1& form, const QTemporaryDir& dir, const std:
     form.RunCreate();
 }
 
-// From now on every error that reaches the error boundary is appended to
-// `reported` (its message) and every address the link opens to `opened`,
-// instead of an error box and a browser. Both are emptied first. Undone by
-// StopCapturing, which every test that captures calls in its cleanup.
-inline void CaptureReportsAndOpens(std::vector<std::string>& reported, std::vector<QUrl>& opened)
-{
-    reported.clear();
-    opened.clear();
-    brenvix::SetErrorReporter([&reported](const std::exception& e, const std::string&) {
-        reported.emplace_back(e.what());
-        return false;
-    });
-    brenvix::SetWebOpener([&opened](const QUrl& url) { opened.push_back(url); });
-}
+// Instead of error boxes and a browser, while it lives: every error that
+// reaches the error boundary recorded in `messages` (tests/form/reportlog.h)
+// and every address the link opens appended to `opened`.
+class Capture : public brenvix::ReportLog {
+public:
+    Capture()
+    {
+        brenvix::SetWebOpener([this](const QUrl& url) { opened.push_back(url); });
+    }
+    ~Capture() { brenvix::SetWebOpener(nullptr); }
 
-// The program's own error box, as the program sets it.
+    std::vector<QUrl> opened;
+};
+
+// The program's own error box, as the program sets it, until the test sets
+// no report again (brenvix::SetErrorReporter(nullptr)) in its cleanup.
 inline void ShowErrorBoxes() { brenvix::SetErrorReporter(brenvix::ShowErrorBox); }
-
-inline void StopCapturing()
-{
-    brenvix::SetErrorReporter(nullptr);
-    brenvix::SetWebOpener(nullptr);
-}
 
 // The main of a test that needs a real X server with a window manager
 // (activation, focus, frames). It runs on a private one
