@@ -12,6 +12,7 @@
 // Plain data and arithmetic: no toolkit.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -44,12 +45,21 @@ inline constexpr std::size_t kControlCount = 13;
 std::string_view ControlName(Control control);
 
 // One T for each control of the table, indexed by Control: how a face holds
-// its controls.
+// its controls. Precondition of the index: a control of the table, not
+// Control::Form1.
 template <typename T>
 class ByControl {
 public:
-    T& operator[](Control control) { return m_items[static_cast<std::size_t>(control)]; }
-    const T& operator[](Control control) const { return m_items[static_cast<std::size_t>(control)]; }
+    T& operator[](Control control)
+    {
+        assert(static_cast<std::size_t>(control) < kControlCount);
+        return m_items[static_cast<std::size_t>(control)];
+    }
+    const T& operator[](Control control) const
+    {
+        assert(static_cast<std::size_t>(control) < kControlCount);
+        return m_items[static_cast<std::size_t>(control)];
+    }
 
 private:
     std::array<T, kControlCount> m_items{};

@@ -36,9 +36,9 @@ public:
     // panel, which only frames its controls with a bevel that the window
     // paints.
     HWND ControlHandle(Control control) const { return m_children.controls[control]; }
-    // The edit `control` (null for any other control), and the unit
-    // selector.
-    TLabeledEdit* Edit(Control control) const { return m_edits[control].get(); }
+    // The edit `control` (null for any other control, and for the window),
+    // and the unit selector.
+    TLabeledEdit* Edit(Control control) const { return control == Control::Form1 ? nullptr : m_edits[control].get(); }
     TRadioGroup& rgMeasure() const { return *m_rgMeasure; }
 
     // brenvix::Form

@@ -44,12 +44,10 @@ TEST(LayoutPlaces, UnitItemsShareTheGroupBelowItsTitle)
     };
     const Case cases[] = {
         {{97, 63}, 0, 2, {8, 14, 87, 22}}, // r = 45: the remainder 1 adds nothing after div 2
-        {{97, 63}, 1, 2, {8, 36, 87, 22}},
-        {{97, 64}, 0, 2, {8, 14, 87, 23}}, // r = 46
-        {{97, 66}, 1, 2, {8, 38, 87, 24}}, // r = 48
-        {{97, 65}, 0, 3, {8, 15, 87, 15}}, // r = 47: the remainder 2 puts 1 above
-        {{97, 65}, 2, 3, {8, 45, 87, 15}},
-        {{120, 63}, 1, 2, {8, 36, 110, 22}},
+        {{97, 63}, 1, 2, {8, 36, 87, 22}}, {{97, 64}, 0, 2, {8, 14, 87, 23}}, // r = 46
+        {{97, 66}, 1, 2, {8, 38, 87, 24}},                                    // r = 48
+        {{97, 65}, 0, 3, {8, 15, 87, 15}},                                    // r = 47: the remainder 2 puts 1 above
+        {{97, 65}, 2, 3, {8, 45, 87, 15}}, {{120, 63}, 1, 2, {8, 36, 110, 22}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, RadioItemPlace(c.group, 13, c.index, c.count))
