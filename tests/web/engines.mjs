@@ -526,29 +526,34 @@ export const ENGINES = {
 // What MiniBrowser itself writes to its console while it opens `url` in a
 // window of its own (not an automated one, whose console goes nowhere), the
 // page's policy as WebKit reads it among it, until `done` resolves: one line
-// "CONSOLE <SOURCE> <LEVEL> <message>" each.
+// "CONSOLE <SOURCE> <LEVEL> <message>" each, on its standard error despite
+// the setting's name.
 export async function consoleOfMiniBrowser(url, done) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvix-minibrowser-'));
-  // In a process group of its own, so that its web and network processes
-  // end with it.
+  // The page's messages come from its web process, which may write them
+  // only as it ends after the browser: the output is complete once every
+  // process has closed it. The browser runs in a process group of its own, so that
+  // none of its processes outlives the test.
   const child = spawn(miniBrowserPath, ['--enable-write-console-messages-to-stdout=true', url],
-    { env: webkitEnvironment(scratch), stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+    { env: webkitEnvironment(scratch), stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let output = '';
-  child.stdout.on('data', (chunk) => {
+  child.stderr.on('data', (chunk) => {
     output += chunk;
   });
+  const closed = new Promise((resolve) => child.stderr.once('close', resolve));
   const ended = new Promise((resolve) => child.once('exit', resolve));
   try {
     await Promise.race([done, ended.then(() => {
       throw new Error('MiniBrowser ended early');
     })]);
   } finally {
+    child.kill();
+    await Promise.race([closed, new Promise((resolve) => setTimeout(resolve, 5000))]);
     try {
-      process.kill(-child.pid);
+      process.kill(-child.pid, 'SIGKILL');
     } catch {
-      // Ended already.
+      // Every process has ended.
     }
-    await ended;
     fs.rmSync(scratch, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
   }
   return output.split('\n').filter((line) => line.startsWith('CONSOLE '));

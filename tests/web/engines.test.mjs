@@ -346,6 +346,9 @@ const SCENARIOS = [
       const tab = await open(site.url);
       await started(tab);
       await installed(tab);
+      // The installed page opens again, online and then offline.
+      await tab.reload();
+      await started(tab);
       await site.stop();
       await tab.reload();
       await started(tab);

@@ -242,28 +242,21 @@
     showStorageNotice();
   }
 
-  // The text of each field as the core last knew it: what it wrote, or the
-  // last change it was told of.
-  const known = FIELDS.map(() => '');
-
   // The user changed a field's text. While an input method composes (a
   // Chinese, Japanese or Korean one, or a phone keyboard's word being
   // formed) the text is not yet what the user means: as the windows, which
   // see only committed text, the core hears of it when the composition ends.
-  // Where a browser sends an input event after the composition's end too, the
-  // text is unchanged by then, and nothing is told twice.
-  function changed(index, event) {
-    const text = fields[index].value;
-    if (event.isComposing || text === known[index])
-      return;
-    known[index] = text;
-    edited(index, text);
+  // A browser that sends an input event after the composition's end too
+  // tells the same text again, which the core takes as no change.
+  function changed(index, composing) {
+    if (!composing)
+      edited(index, fields[index].value);
   }
 
   function bindEvents() {
     fields.forEach((field, index) => {
-      field.addEventListener('input', (event) => changed(index, event));
-      field.addEventListener('compositionend', () => changed(index, { isComposing: false }));
+      field.addEventListener('input', (event) => changed(index, event.isComposing));
+      field.addEventListener('compositionend', () => changed(index, false));
       field.addEventListener('focus', () => focusArrived(index));
     });
     items.forEach((item, index) => {
@@ -348,7 +341,7 @@
           }
         },
         setValue: (id, text, length) => {
-          fields[id].value = known[id] = textAt(text, length);
+          fields[id].value = textAt(text, length);
         },
         setShown: (id, shown) => {
           rows[id].hidden = !shown;
