@@ -120,10 +120,16 @@ class FirefoxTab {
     this.context = context;
     this.page = page;
     this.problems = [];
-    page.on('pageerror', (error) => this.problems.push(error.message));
+    // As in Chromium, a picture opened as a page asks for /favicon.ico,
+    // which the site does not have (and a page left at once cancels that).
+    const keep = (text) => {
+      if (!text.includes('/favicon.ico'))
+        this.problems.push(text);
+    };
+    page.on('pageerror', (error) => keep(error.message));
     page.on('console', (message) => {
       if (message.type() === 'error')
-        this.problems.push(message.text());
+        keep(message.text());
     });
   }
 
@@ -200,10 +206,17 @@ class FirefoxEngine {
   // when it starts.
   browser(locale) {
     if (!this.#browsers.has(locale)) {
+      // Without a display: even headless, Firefox would take a window of
+      // another browser on the display getting the focus for its own
+      // windows losing it.
+      const environment = { ...process.env };
+      delete environment.DISPLAY;
+      delete environment.WAYLAND_DISPLAY;
       this.#browsers.set(locale, puppeteer.launch({
         browser: 'firefox',
         executablePath: firefoxPath,
         headless: true,
+        env: environment,
         extraPrefsFirefox: { 'intl.accept_languages': locale, 'intl.locale.requested': locale },
       }));
     }
@@ -225,7 +238,12 @@ class FirefoxEngine {
       await page.setViewport(viewport);
     if (initScript)
       await page.evaluateOnNewDocument(initScript);
+    // A new window is activated in its own time, later on a busy machine;
+    // until then Firefox moves the focus without a focus event, which the
+    // page needs to know which field is entered.
+    await page.bringToFront();
     await page.goto(url);
+    await until(() => page.evaluate(() => document.hasFocus()), 'the window to take the focus');
     return tab;
   }
 
@@ -377,8 +395,11 @@ class WebKitTab {
     return this.problems;
   }
 
+  // The driver answers before the browser has ended; a new session while the
+  // old browser is still going may be taken for it, and be lost when it ends.
   async close() {
     await this.command('DELETE', '');
+    await this.engine.browserEnded();
     this.engine.tab = null;
   }
 }
@@ -475,6 +496,14 @@ class WebKitEngine {
     await this.driver(DEFAULTS.locale);
   }
 
+  // Until the current driver has no browser process left.
+  async browserEnded() {
+    const { child } = await this.driver(this.locale);
+    const children = `/proc/${child.pid}/task/${child.pid}/children`;
+    await until(() => !fs.existsSync(children) || fs.readFileSync(children, 'utf8').trim() === '',
+      'the browser of a closed session to end', 10000);
+  }
+
   async open(url, options = {}) {
     const { locale, viewport, touch, initScript } = { ...DEFAULTS, ...options };
     if (touch || initScript)
@@ -491,6 +520,18 @@ class WebKitEngine {
       },
     });
     const tab = this.tab = new WebKitTab(this, sessionId);
+    try {
+      await this.prepare(tab, url, viewport);
+    } catch (error) {
+      await tab.close().catch(() => {
+        this.tab = null;
+      });
+      throw error;
+    }
+    return tab;
+  }
+
+  async prepare(tab, url, viewport) {
     await tab.command('POST', '/timeouts', { script: 15000, pageLoad: 15000 });
     if (viewport) {
       // The window's size, less what its toolbar takes, is the viewport's.
@@ -503,7 +544,6 @@ class WebKitEngine {
       }
     }
     await tab.goto(url);
-    return tab;
   }
 
   async stop() {

@@ -451,17 +451,25 @@ async function runScenario(engine, scenario) {
   const tabs = [];
   const servers = [];
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvix-scenario-'));
+  // A stopped server drops every connection at once, as a host that is
+  // gone does, but keeps its port until the scenario ends: a scenario of
+  // another engine, running meanwhile, must not take the port and so the
+  // origin.
   const serve = async (options = {}, folder = siteDir) => {
     const requests = [];
     const server = await serveSite(folder, 0, { ...options, onRequest: (request) => requests.push(request) });
+    let stopped = false;
+    server.on('connection', (socket) => {
+      if (stopped)
+        socket.destroy();
+    });
     servers.push(server);
     return {
       url: `http://127.0.0.1:${server.address().port}/`,
       requests,
       stop() {
-        const closed = new Promise((resolve) => server.close(resolve));
+        stopped = true;
         server.closeAllConnections();
-        return closed;
       },
     };
   };
