@@ -29,8 +29,17 @@ const value = async (tab, name) => tab.run((field) => field.value, await element
 const checked = async (tab, name) => tab.run((item) => item.checked, await element(tab, 'radio', name));
 const click = async (tab, role, name) => tab.click(await element(tab, role, name));
 
-function started(tab) {
-  return until(() => tab.run(() => document.getElementById('leRatio').value !== ''), 'the page to start', 10000);
+// The page has started, and has done what it does once it is idle: fetched
+// the worker that finds the decimal separator (unless the scenario keeps
+// the page from ever being idle). Firefox logs an error for a fetch through
+// the service worker that a page's leaving cancels, and a person does not
+// reload a page within the first moment.
+async function started(tab, { idle = true } = {}) {
+  await until(() => tab.run(() => document.getElementById('leRatio').value !== ''), 'the page to start', 10000);
+  if (idle) {
+    await until(() => tab.run(() => performance.getEntriesByType('resource')
+      .some((entry) => entry.name.endsWith('/separator.js'))), 'the page to be idle', 10000);
+  }
 }
 
 async function focusedName(tab) {
@@ -396,7 +405,7 @@ const SCENARIOS = [
         const tab = await open(url + 'icons/brenvix.svg', { locale, initScript });
         await store(tab, url, { Measure: measure });
         await tab.goto(url);
-        await started(tab);
+        await started(tab, { idle: !initScript });
         await typeInto(tab, typed, text);
         assert.equal(await value(tab, partner), expected, `${locale}: "${text}" in ${typed}`);
         assert.equal(await shown(tab, 'alertdialog', 'Brenvix'), false);
