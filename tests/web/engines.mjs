@@ -435,7 +435,7 @@ const LOCALES = { 'en-US': 'en_US.UTF-8', 'de-DE': 'de_DE.UTF-8' };
 // own GTK style sheet lets it go down to a phone's width.
 const NARROW_TOOLBAR = '* { min-width: 0; padding: 0; margin: 0; }\n';
 
-export function webkitEnvironment(scratch, locale = DEFAULTS.locale) {
+function webkitEnvironment(scratch, locale = DEFAULTS.locale) {
   if (!process.env.DISPLAY)
     throw new Error('WebKit needs an X display: run the tests through "bash tools/web.sh test"');
   fs.mkdirSync(path.join(scratch, 'config/gtk-3.0'), { recursive: true });
