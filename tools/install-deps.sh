@@ -62,8 +62,10 @@ if [ "$set_name" = test ]; then
         g++-aarch64-linux-gnu qemu-user googletest
         # Brenvix in the browser: emscripten (with acorn for its optimiser),
         # Node for the companion and the tests, terser to minify the page's
-        # script, chromium for the browser tests
-        emscripten node-acorn nodejs node-terser chromium
+        # script, and the three engines people's browsers are built on for
+        # the browser tests: chromium, firefox-esr, and WebKitGTK's driver
+        # with its MiniBrowser
+        emscripten node-acorn nodejs node-terser chromium firefox-esr webkit2gtk-driver
         # Brenvix for Windows: the mingw-w64 cross compiler (posix threads) and
         # wine to run its programs and tests; wine64 is the 64-bit loader that
         # the wine command needs for 64-bit programs, fonts-wine the fonts a
@@ -73,8 +75,9 @@ if [ "$set_name" = test ]; then
         # information with wrestool
         icoutils
     )
-    # npm installs playwright-core for the browser tests; a Node from another
-    # packager brings its own npm and conflicts with Debian's package.
+    # npm installs playwright-core and puppeteer-core for the browser tests;
+    # a Node from another packager brings its own npm and conflicts with
+    # Debian's package.
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 

@@ -7,7 +7,8 @@
 #   asan     the same unoptimised with assertions, under the address and
 #            undefined-behaviour sanitizers
 #   aarch64  the ARM64 build, its tests under qemu
-#   web      the WebAssembly page in chromium and the companion under Node
+#   web      the WebAssembly page in chromium, firefox-esr and WebKit, and
+#            the companion under Node
 #   fuzz     a short pass of every fuzz target
 #   windows  the Windows build, its tests under wine on a private display
 set -euo pipefail

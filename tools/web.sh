@@ -4,7 +4,8 @@
 #                                                brenvix-mix for Node into build/web/cli/
 #   bash tools/web.sh serve [PORT]               build, then serve the site on
 #                                                http://127.0.0.1:PORT/ (default 8080)
-#   bash tools/web.sh test                       build, then run the browser and
+#   bash tools/web.sh test                       build, then run the browser tests
+#                                                (Chromium, Firefox, WebKit) and the
 #                                                Node tests (tests/web/)
 #   bash tools/web.sh figures [LOADS]            build, then print the size and speed figures
 #   bash tools/web.sh screenshots                build, then save docs/web-phone.png and
@@ -24,14 +25,15 @@ out="$root/build/web"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # Serving needs the build's tools alone; testing and measuring also the
-# browser and playwright-core.
+# browsers, playwright-core and puppeteer-core.
 install_deps() {
     bash tools/install-deps.sh "$1"
     [ "$1" = web ] && return
-    # playwright-core only, at the locked version; it drives Debian's
-    # chromium and never downloads a browser.
-    if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+    # playwright-core and puppeteer-core, at the locked versions; they drive
+    # Debian's chromium and firefox-esr and never download a browser.
+    if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/puppeteer-core ] \
+        || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
     fi
 }
 
@@ -60,7 +62,8 @@ serve)
 test)
     install_deps test
     build
-    node --test tests/web/
+    # WebKit's MiniBrowser needs an X display: a private one.
+    bash tools/with-display.sh node --test tests/web/
     ;;
 figures)
     install_deps test

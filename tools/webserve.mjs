@@ -5,9 +5,12 @@
 // that only a header can carry). Text and WebAssembly travel compressed, as
 // real hosts send them: Brotli or gzip, whichever the browser's
 // Accept-Encoding prefers, each made once per file version, as a host that
-// keeps its files precompressed does.
+// keeps its files precompressed does. Like many static hosts, it can answer
+// one of a page's two addresses with a redirect to the other:
+// "index-to-folder" sends …/index.html to …/ (301), "folder-to-index" sends
+// …/ to …/index.html (308), the query kept.
 //
-//   node tools/webserve.mjs SITE_DIR [PORT]     (PORT 0: any free port)
+//   node tools/webserve.mjs SITE_DIR [PORT] [--redirect=MODE]   (PORT 0: any free port)
 // Prints "Serving SITE_DIR at http://127.0.0.1:PORT/" once it listens.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -71,30 +74,59 @@ export function chooseCoding(acceptEncoding) {
 
 // The policy that the site's index.html carries in its <meta>: it names its
 // script and style sheet by their digests, which change with every build, so
-// it is read afresh for each response.
-function pagePolicy(base) {
+// it is read afresh for each response, from the page of the file's folder or
+// of the nearest folder above it (a folder may hold a site of its own).
+function pagePolicy(base, file) {
   let page = '';
-  try {
-    page = fs.readFileSync(path.join(base, 'index.html'), 'utf8');
-  } catch {
-    // No page: no policy but the framing rule.
+  for (let folder = path.dirname(file); ; folder = path.dirname(folder)) {
+    try {
+      page = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+      break;
+    } catch {
+      // No page here: look further up, as far as the served folder.
+    }
+    if (folder === base || !folder.startsWith(base))
+      break;
   }
   const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(page);
   return (meta ? meta[1] + '; ' : '') + "frame-ancestors 'none'";
 }
 
-export function serveSite(root, port = 0, host = '127.0.0.1') {
+export const REDIRECTS = ['index-to-folder', 'folder-to-index'];
+
+// The address a redirecting host sends the request to, or null.
+function redirectOf(mode, address) {
+  if (mode === 'index-to-folder' && address.pathname.endsWith('/index.html'))
+    return { status: 301, location: address.pathname.slice(0, -'index.html'.length) + address.search };
+  if (mode === 'folder-to-index' && address.pathname.endsWith('/'))
+    return { status: 308, location: address.pathname + 'index.html' + address.search };
+  return null;
+}
+
+// Options: `host` (127.0.0.1), `redirect` (one of REDIRECTS, or none), and
+// `onRequest`, called with each request's path before it is answered.
+export function serveSite(root, port = 0, { host = '127.0.0.1', redirect = null, onRequest = null } = {}) {
+  if (redirect !== null && !REDIRECTS.includes(redirect))
+    throw new Error(`no redirect mode "${redirect}"`);
   const base = fs.realpathSync(root);
   const server = http.createServer((request, response) => {
     let name;
+    let address;
     try {
-      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      address = new URL(request.url, 'http://localhost');
+      name = decodeURIComponent(address.pathname);
     } catch {
       response.writeHead(400).end();
       return;
     }
     if (name.includes('\0')) {
       response.writeHead(400).end();
+      return;
+    }
+    onRequest?.(address.pathname);
+    const moved = redirectOf(redirect, address);
+    if (moved !== null) {
+      response.writeHead(moved.status, { Location: moved.location, 'Cache-Control': 'no-cache' }).end();
       return;
     }
     if (name.endsWith('/'))
@@ -124,7 +156,7 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
         const headers = {
           'Content-Type': TYPES[extension] || 'application/octet-stream',
           'Cache-Control': 'no-cache',
-          'Content-Security-Policy': pagePolicy(base),
+          'Content-Security-Policy': pagePolicy(base, real),
           'X-Content-Type-Options': 'nosniff',
         };
         if (COMPRESSED_TYPES.has(extension)) {
@@ -148,12 +180,14 @@ export function serveSite(root, port = 0, host = '127.0.0.1') {
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [root, port] = process.argv.slice(2);
-  if (!root) {
-    console.error('usage: node tools/webserve.mjs SITE_DIR [PORT]');
+  const options = process.argv.slice(2).filter((argument) => argument.startsWith('--'));
+  const [root, port] = process.argv.slice(2).filter((argument) => !argument.startsWith('--'));
+  const redirect = options.map((option) => /^--redirect=(.*)$/.exec(option)).find(Boolean);
+  if (!root || options.length > (redirect ? 1 : 0) || (redirect && !REDIRECTS.includes(redirect[1]))) {
+    console.error(`usage: node tools/webserve.mjs SITE_DIR [PORT] [--redirect=${REDIRECTS.join('|')}]`);
     process.exit(2);
   }
-  serveSite(root, Number(port ?? 8080)).then((server) => {
+  serveSite(root, Number(port ?? 8080), { redirect: redirect ? redirect[1] : null }).then((server) => {
     console.log(`Serving ${root} at http://127.0.0.1:${server.address().port}/`);
   }, (error) => {
     console.error(`Cannot serve on 127.0.0.1:${port ?? 8080}: ${error.message}`);

@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import fs from 'node:fs';
 import { serveSite } from '../../tools/webserve.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = process.env.BRENVIX_SITE_DIR || path.join(root, 'build/web/site');
 export const chromiumPath = process.env.BRENVIX_CHROMIUM || '/usr/bin/chromium';
 
@@ -54,17 +54,33 @@ export async function until(probe, what, timeout = 5000) {
   }
 }
 
+// Keeps in `problems` what the page reports as errors: its uncaught errors,
+// console.error's messages and the files that failed to load (all of which
+// Playwright hands on as console messages), and what only the DevTools
+// protocol's log tells: the browser's own errors, such as a refusal of the
+// page's policy.
+export async function watchChromium(context, page, problems) {
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    // A document without an icon of its own (a picture opened as a page)
+    // makes the browser ask for /favicon.ico, which the site does not have.
+    if (message.type() === 'error' && !message.location().url?.endsWith('/favicon.ico'))
+      problems.push(message.text());
+  });
+  const session = await context.newCDPSession(page);
+  session.on('Log.entryAdded', ({ entry }) => {
+    if (entry.level === 'error' && entry.source !== 'network')
+      problems.push(entry.text);
+  });
+  await session.send('Log.enable');
+}
+
 // Opens the page and waits until it has started: the ratio field holds the
 // ratio in effect.
 export async function openPage(context, url) {
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      problems.push(message.text());
-  });
-  page.problems = problems;
+  page.problems = [];
+  await watchChromium(context, page, page.problems);
   await page.goto(url);
   await until(() => page.getByRole('textbox', { name: 'RATIO' }).inputValue().then((v) => v !== ''),
     'the ratio field to be filled');

@@ -1,11 +1,17 @@
 // The page in Debian's chromium, driven by real keys and clicks: the rules
-// of the calculator as the window keeps them, the dialog, the settings, the
-// offline reload, the layouts for touch and mouse, and the app's manifest.
+// of the calculator as the window keeps them, the dialog, the settings, an
+// input method, the start where a browser lacks something, and the app's
+// manifest. What every engine must show is in engines.test.mjs; here is what
+// takes Chromium's DevTools protocol or a script that runs before the page's.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {
-  startSite, openPage, until, ratio, field, unit, errorBox, focusedName, commitRatio,
+  startSite, openPage, until, ratio, field, unit, errorBox, focusedName, commitRatio, siteDir,
 } from './browser.mjs';
+import { serveSite } from '../../tools/webserve.mjs';
 
 let site;
 before(async () => {
@@ -32,42 +38,6 @@ async function typeInto(page, name, text) {
   await page.keyboard.type(text);
 }
 
-// Into the field, then the whole text at once, as a paste gives it: "-1"
-// typed key by key would stop at "-", which is no number.
-async function pasteInto(page, name, text) {
-  await field(page, name).click();
-  await page.keyboard.insertText(text);
-}
-
-test('conversions typed in both unit systems give the window\'s digits', async () => {
-  const cases = [
-    // [unit, ratio, field typed into, text, partner, partner's text]
-    ['US Standard', '50', 'US GAL.', '2', 'US OZ.', '5.12'],
-    ['US Standard', '50', 'US GAL.', '2.5', 'US OZ.', '6.4'],
-    ['US Standard', '50', 'US GAL.', '-1', 'US OZ.', '-2.56'],
-    ['US Standard', '50', 'US GAL.', '1e2', 'US OZ.', '256'],
-    ['US Standard', '50', 'US OZ.', '2.56', 'US GAL.', '1'],
-    ['US Standard', '50', 'US OZ.', '1', 'US GAL.', '0.390625'],
-    ['US Standard', '3', 'US GAL.', '1', 'US OZ.', '42.6666666666667'],
-    ['US Standard', '7', 'US GAL.', '1', 'US OZ.', '18.2857142857143'],
-    ['US Standard', '128', 'US GAL.', '0.00001', 'US OZ.', '1E-5'],
-    ['Metric', '40', 'LITERS', '5', 'mL / cc', '125'],
-    ['Metric', '40', 'mL / cc', '125', 'LITERS', '5'],
-    ['Metric', '3', 'LITERS', '1', 'mL / cc', '333.333333333333'],
-    ['Metric', '6', 'LITERS', '1', 'mL / cc', '166.666666666667'],
-    ['Metric', '1', 'mL / cc', '0.1', 'LITERS', '0.0001'],
-  ];
-  await withPage({}, async (page) => {
-    for (const [system, ratioText, typedInto, text, partner, expected] of cases) {
-      await unit(page, system).click();
-      await commitRatio(page, ratioText);
-      await pasteInto(page, typedInto, text);
-      assert.equal(await field(page, partner).inputValue(), expected,
-        `${system} ${ratioText}:1, "${text}" in ${typedInto}`);
-    }
-  });
-});
-
 test('every keystroke converts; emptying the field empties the partner', async () => {
   await withPage({}, async (page) => {
     await commitRatio(page, '50');
@@ -81,6 +51,57 @@ test('every keystroke converts; emptying the field empties the partner', async (
     for (let i = 0; i < 4; ++i)
       await page.keyboard.press('Backspace');
     assert.equal(await field(page, 'US OZ.').inputValue(), '');
+  });
+});
+
+test('nothing converts while an input method composes; the text it commits converts once', async () => {
+  const cases = [
+    // [the texts composed one after the other, what is committed (null: the
+    //  composition is cancelled), the partner's text, the error shown then]
+    [['\uff12'], '2', '8', null],
+    [['1', '1\uff12'], '12', '48', null],
+    [['\uff12'], '\uff12', '', '\'\uff12\' is not a valid floating point value.'],
+    [['1', '1x'], null, '', null],
+  ];
+  await withPage({}, async (page, context) => {
+    const session = await context.newCDPSession(page);
+    await page.evaluate(() => {
+      // Count the error dialogs that open.
+      window.dialogs = 0;
+      const showModal = HTMLDialogElement.prototype.showModal;
+      HTMLDialogElement.prototype.showModal = function () {
+        window.dialogs += 1;
+        return showModal.call(this);
+      };
+    });
+    for (const [composed, committed, partner, error] of cases) {
+      const what = `${composed.join(', ')} composed, ${committed ?? 'nothing'} committed`;
+      await field(page, 'US GAL.').click();
+      await page.evaluate(() => {
+        window.dialogs = 0;
+      });
+      for (const text of composed) {
+        await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+        assert.equal(await field(page, 'US GAL.').inputValue(), text, what);
+        assert.equal(await field(page, 'US OZ.').inputValue(), '', `${what}: converted while composing`);
+        assert.equal(await page.evaluate(() => window.dialogs), 0, `${what}: an error while composing`);
+      }
+      if (committed === null)
+        await session.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+      else
+        await session.send('Input.insertText', { text: committed });
+      assert.equal(await field(page, 'US OZ.').inputValue(), partner, what);
+      // A browser may send one more input event after the composition's end:
+      // the text it reports is unchanged, and nothing is told twice.
+      await page.evaluate(() => document.getElementById('leFuelGal')
+        .dispatchEvent(new InputEvent('input', { inputType: 'insertText' })));
+      assert.equal(await page.evaluate(() => window.dialogs), error === null ? 0 : 1, what);
+      if (error !== null) {
+        assert.equal(await errorBox(page).locator('p').textContent(), error);
+        await page.keyboard.press('Escape');
+      }
+      await page.keyboard.press('Tab');
+    }
   });
 });
 
@@ -183,40 +204,6 @@ test('Tab runs through the selected unit, the ratio and the two shown amounts', 
   });
 });
 
-test('an amount that is not a number opens the error dialog; closing it returns to the field untouched', async () => {
-  await withPage({}, async (page) => {
-    for (const close of ['click OK', 'Enter', 'Escape']) {
-      await typeInto(page, 'US GAL.', '2');
-      await page.keyboard.type(','); // the separator is "." here
-      const box = errorBox(page);
-      await until(() => box.isVisible(), 'the error dialog');
-      assert.equal(await box.getByRole('heading').textContent(), 'Brenvix');
-      assert.equal(await box.locator('p').textContent(), '\'2,\' is not a valid floating point value.');
-      assert.equal(await focusedName(page), 'OK');
-      // The amounts cannot be reached while the dialog is open.
-      if (close === 'click OK')
-        await box.getByRole('button', { name: 'OK' }).click();
-      else
-        await page.keyboard.press(close);
-      assert.equal(await box.isVisible(), false, close);
-      // The focus is back in the field, which was not entered again: its
-      // text and its partner's are as they were.
-      assert.equal(await focusedName(page), 'US GAL.', close);
-      assert.equal(await field(page, 'US GAL.').inputValue(), '2,');
-      assert.equal(await field(page, 'US OZ.').inputValue(), '8');
-      // Its next change converts again.
-      await page.keyboard.press('Backspace');
-      assert.equal(await field(page, 'US OZ.').inputValue(), '8');
-      await page.keyboard.type('5');
-      assert.equal(await field(page, 'US OZ.').inputValue(), '100', close);
-      await page.keyboard.press('Backspace');
-      await page.keyboard.press('Backspace');
-      assert.equal(await field(page, 'US OZ.').inputValue(), '');
-      await page.keyboard.press('Tab');
-    }
-  });
-});
-
 test('a focus moved on before the dialog\'s close event runs stays where it went', async () => {
   await withPage({}, async (page) => {
     await typeInto(page, 'US GAL.', '2');
@@ -291,38 +278,6 @@ test('a change of the browser\'s language changes the separator', async () => {
   });
 });
 
-test('the first amounts typed use the browser\'s separator before the page has asked at idle time', async () => {
-  const cases = [
-    // [browser language, stored units, typed into, text, partner, shown]
-    // Digits alone whose answer has a fraction: written with the browser's separator.
-    ['de-DE', '1', 'LITERS', '1', 'mL / cc', '31,25'],
-    ['en-US', '1', 'LITERS', '1', 'mL / cc', '31.25'],
-    // A separator typed: read with the browser's.
-    ['de-DE', '0', 'US GAL.', '2,5', 'US OZ.', '10'],
-  ];
-  for (const [locale, measure, typed, text, partner, shown] of cases) {
-    const context = await site.browser.newContext({ locale });
-    try {
-      // The units stored by a page of the same origin that runs no calculator.
-      const other = await context.newPage();
-      await other.goto(site.url + 'manifest.webmanifest');
-      await other.evaluate((value) => localStorage.setItem('Measure', value), measure);
-      await other.close();
-      // The page's idle time never comes: only a conversion makes it ask.
-      await context.addInitScript(() => {
-        window.requestIdleCallback = () => 0;
-      });
-      const page = await openPage(context, site.url);
-      await typeInto(page, typed, text);
-      assert.equal(await field(page, partner).inputValue(), shown, `${locale}: "${text}" in ${typed}`);
-      assert.equal(await errorBox(page).isVisible(), false);
-      assert.deepEqual(page.problems, []);
-    } finally {
-      await context.close();
-    }
-  }
-});
-
 test('once the page is idle a worker finds the browser\'s separator, and the page\'s own thread never has to', async () => {
   for (const [locale, shown] of [['de-DE', '31,25'], ['en-US', '31.25']]) {
     const context = await site.browser.newContext({ locale });
@@ -360,65 +315,98 @@ test('once the page is idle a worker finds the browser\'s separator, and the pag
   }
 });
 
-test('a calculator core that cannot start is reported, and the fields stay closed', async () => {
-  const context = await site.browser.newContext();
-  try {
-    await context.addInitScript(() => {
+// Chromium before 115 refuses a blocking compile, and a blocking instance, of
+// more than 4 kB of code on the page's thread, in these words.
+const BLOCKING_REFUSED = {
+  Module: 'WebAssembly.Compile is disallowed on the main thread, if the buffer size is larger than 4KB. '
+    + 'Use WebAssembly.compile, or compile on a worker thread.',
+  Instance: 'WebAssembly.Instance is disallowed on the main thread, if the buffer size is larger than 4KB. '
+    + 'Use WebAssembly.instantiate.',
+};
+
+const TOO_OLD = /^This browser is too old for Brenvix\. Brenvix runs in Chrome and Edge from version 97, .*Safari from 16/;
+
+test('the core starts where a browser lacks a quick way, and where it cannot start the page says why', async () => {
+  const cases = [
+    // [what the browser lacks or refuses, a script run before the page's, its
+    //  argument, the notice (null: the page starts and computes)]
+    ['Uint8Array.fromHex', () => {
+      delete Uint8Array.fromHex;
+    }, null, null],
+    ...Object.entries(BLOCKING_REFUSED).map(([name, message]) => [`a blocking ${name} of more than 4 kB`,
+      ([constructor, refusal]) => {
+        const original = WebAssembly[constructor];
+        WebAssembly[constructor] = function (...args) {
+          throw new RangeError(refusal);
+        };
+        WebAssembly[constructor].prototype = original.prototype;
+      }, [name, message], null]),
+    ['code generation', () => {
       WebAssembly.Module = function () {
         throw new WebAssembly.CompileError('no code generation here');
       };
-    });
-    const page = await context.newPage();
-    await page.goto(site.url);
-    const notice = page.getByRole('status');
-    await until(() => notice.isVisible(), 'the notice');
-    assert.match(await notice.textContent(), /^Brenvix could not start its calculator: CompileError: no code generation here/);
-    assert.equal(await field(page, 'US GAL.').isDisabled(), true);
-    assert.equal(await ratio(page).isDisabled(), true);
-  } finally {
-    await context.close();
+    }, null, /^Brenvix could not start its calculator: CompileError: no code generation here/],
+    ['the dialog element', () => {
+      delete HTMLDialogElement.prototype.showModal;
+    }, null, TOO_OLD],
+    ['WebAssembly', () => {
+      delete globalThis.WebAssembly;
+    }, null, /^This browser cannot run the calculator of Brenvix: it runs no WebAssembly, because it is too old or because its settings turn WebAssembly off\. Brenvix runs in /],
+  ];
+  for (const [lacking, script, argument, notice] of cases) {
+    const context = await site.browser.newContext();
+    try {
+      await context.addInitScript(script, argument);
+      await expectStart(context, site.url, lacking, notice);
+    } finally {
+      await context.close();
+    }
   }
 });
 
-test('the ratio and the units are kept across a reload, the confirmed ratio only', async () => {
+test('a browser that does not know the policy\'s \'wasm-unsafe-eval\' is told it is too old', async () => {
+  // Such a browser refuses to compile the core under the page's policy, as
+  // the page's own policy without that word makes this one do.
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvix-policy-'));
+  const copy = path.join(scratch, 'site');
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const page = path.join(copy, 'index.html');
+  const text = fs.readFileSync(page, 'latin1');
+  assert.match(text, / 'wasm-unsafe-eval'/);
+  fs.writeFileSync(page, text.replace(/ 'wasm-unsafe-eval'/, ''), 'latin1');
+  const server = await serveSite(copy, 0);
   const context = await site.browser.newContext();
   try {
-    let page = await openPage(context, site.url);
-    assert.equal(await ratio(page).inputValue(), '32', 'a first visit gives 32');
-    assert.equal(await unit(page, 'US Standard').isChecked(), true);
-    await commitRatio(page, '40');
-    await unit(page, 'Metric').click();
-    // A ratio typed but not confirmed is not kept.
-    await ratio(page).click();
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('60');
-    await page.close({ runBeforeUnload: true });
-    page = await openPage(context, site.url);
-    assert.equal(await ratio(page).inputValue(), '40');
-    assert.equal(await unit(page, 'Metric').isChecked(), true);
-    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('Ratio'), localStorage.getItem('Measure')]),
-      ['40', '1']);
-
-    // Stored values are read by the settings file's rules.
-    // (Written from a page of the same origin without the calculator, which
-    // would store its own values when it closes.)
-    await page.close();
-    const other = await context.newPage();
-    for (const [stored, shown] of [['1000', '1000'], ['$FF', '255'], ['4a', '32'], [' 7', '7']]) {
-      await other.goto(site.url + 'manifest.webmanifest');
-      await other.evaluate((text) => {
-        localStorage.setItem('Ratio', text);
-        localStorage.setItem('Measure', '5');
-      }, stored);
-      page = await openPage(context, site.url);
-      assert.equal(await ratio(page).inputValue(), shown, `stored "${stored}"`);
-      assert.equal(await unit(page, 'Metric').isChecked(), true);
-      await page.close();
-    }
+    await expectStart(context, `http://127.0.0.1:${server.address().port}/`, 'the policy\'s word', TOO_OLD);
   } finally {
     await context.close();
+    server.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
   }
 });
+
+// The page started and computes (`notice` null), or it shows `notice` and
+// keeps its fields closed.
+async function expectStart(context, url, lacking, notice) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(url);
+  if (notice === null) {
+    await until(() => ratio(page).inputValue().then((v) => v !== ''), `the page to start without ${lacking}`);
+    await field(page, 'US GAL.').click();
+    await page.keyboard.type('2');
+    assert.equal(await field(page, 'US OZ.').inputValue(), '8', lacking);
+    assert.equal(await page.getByRole('status').isVisible(), false, lacking);
+  } else {
+    const status = page.getByRole('status');
+    await until(async () => notice.test(await status.textContent()), `the notice without ${lacking}`);
+    assert.equal(await status.isVisible(), true, lacking);
+    assert.equal(await field(page, 'US GAL.').isDisabled(), true, lacking);
+    assert.equal(await ratio(page).isDisabled(), true, lacking);
+  }
+  assert.deepEqual(problems, [], lacking);
+}
 
 test('where storage is refused the page computes and says so', async () => {
   const context = await site.browser.newContext();
@@ -459,111 +447,13 @@ test('a failed write when the page is hidden is told when it is shown again', as
   });
 });
 
-test('after the first visit the page reloads and computes offline, and asks no other origin', async () => {
-  const context = await site.browser.newContext();
-  try {
-    const origins = new Set();
-    context.on('request', (request) => origins.add(new URL(request.url()).origin));
-    const page = await openPage(context, site.url);
-    const ready = await page.evaluate(() => Promise.race([
-      navigator.serviceWorker.ready.then(() => true),
-      new Promise((resolve) => setTimeout(() => resolve(false), 5000)),
-    ]));
-    assert.equal(ready, true, 'the service worker is ready');
-    await until(() => page.evaluate(() => navigator.serviceWorker.controller !== null
-      || caches.keys().then((keys) => keys.length > 0)), 'the cache');
-    await context.setOffline(true);
-    await page.reload();
-    await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the page offline');
-    await typeInto(page, 'US GAL.', '2');
-    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
-    // An address with a query, as links and bookmarks carry, is the same page.
-    await page.goto(site.url + '?from=home');
-    await until(() => ratio(page).inputValue().then((v) => v !== ''), 'the page offline, with a query');
-    await typeInto(page, 'US GAL.', '2');
-    assert.equal(await field(page, 'US OZ.').inputValue(), '8');
-    assert.deepEqual([...origins], [new URL(site.url).origin]);
-  } finally {
-    await context.close();
-  }
-});
-
-// The WCAG contrast ratio of two computed colours ("rgb(r, g, b)").
-function contrast(first, second) {
-  const luminance = (color) => {
-    const [r, g, b] = color.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
-      const v = Number(c) / 255;
-      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  const [light, dark] = [luminance(first), luminance(second)].sort((x, y) => y - x);
-  return (light + 0.05) / (dark + 0.05);
-}
-
-test('in a phone\'s hands, upright or sideways, and with a mouse: everything fits, reads and is big enough to hit', async () => {
-  const cases = [
-    // [how it is held, browser options, touch, one column]
-    ['a phone upright', { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }, true, true],
-    ['a phone sideways', { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true }, true, false],
-    ['a small phone sideways', { viewport: { width: 640, height: 360 }, hasTouch: true, isMobile: true }, true, false],
-    ['a mouse on a wide screen', { viewport: { width: 800, height: 600 } }, false, false],
-  ];
-  for (const [held, options, touch, oneColumn] of cases) {
-    await withPage(options, async (page) => {
-      const { width, height } = options.viewport;
-      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, `${held}: no sideways scrolling`);
-      const targets = [unit(page, 'US Standard'), unit(page, 'Metric'), ratio(page),
-        field(page, 'US GAL.'), field(page, 'US OZ.'), page.getByRole('link')];
-      const boxes = [];
-      for (const target of targets)
-        boxes.push(await target.boundingBox());
-      // The controls in the window's order: one above the other, or the
-      // units and the ratio left of the amounts.
-      const [usStandard, metric, ratioBox, fuel, oil, link] = boxes;
-      const tops = [usStandard, metric, ratioBox, fuel, oil, link].map((box) => box.y);
-      if (oneColumn)
-        assert.deepEqual(tops, [...tops].sort((x, y) => x - y), `${held}: one column in order`);
-      else
-        assert.ok(fuel.x > usStandard.x + usStandard.width && fuel.y < ratioBox.y && oil.y > fuel.y, `${held}: two columns`);
-      // Everything shows at once, above the fold.
-      for (const box of boxes)
-        assert.ok(box.x >= 0 && box.x + box.width <= width && box.y + box.height <= height, `${held}: ${JSON.stringify(box)} fits`);
-      // Targets: a finger's 44 px on touch; with a mouse, the small radio
-      // buttons at least 24 px apart, and the link 24 px high.
-      const items = [];
-      for (const name of ['US Standard', 'Metric'])
-        items.push(await page.locator('label.item', { hasText: name }).boundingBox());
-      if (touch) {
-        for (const box of [...items, ratioBox, fuel, oil, link])
-          assert.ok(box.height >= 44, `${held}: a target is ${box.height} px high`);
-        assert.ok(usStandard.width >= 24 && usStandard.height >= 24, `${held}: the radio button is ${usStandard.width} px`);
-      } else {
-        assert.ok(metric.y - usStandard.y >= 24, `${held}: radio buttons ${metric.y - usStandard.y} px apart`);
-        assert.ok(link.height >= 24, `${held}: the link is ${link.height} px high`);
-      }
-      // Field text: 16 px on touch screens (a phone's browser zooms into a
-      // field whose text is smaller); the window's 13 px with a mouse.
-      const fontSize = Number.parseFloat(await field(page, 'US GAL.').evaluate((e) => getComputedStyle(e).fontSize));
-      assert.ok(touch ? fontSize >= 16 : fontSize === 13, `${held}: field text of ${fontSize} px`);
-      // The link reads against the window's face.
-      const colors = await page.evaluate(() => [getComputedStyle(document.getElementById('stxLink')).color,
-        getComputedStyle(document.getElementById('Form1')).backgroundColor]);
-      assert.ok(contrast(...colors) >= 4.5, `${held}: the link's contrast is ${contrast(...colors).toFixed(2)}:1`);
-      if (touch) {
-        assert.equal(await field(page, 'US GAL.').getAttribute('inputmode'), 'decimal');
-        assert.equal(await field(page, 'US OZ.').getAttribute('inputmode'), 'decimal');
-        // A tap converts as typing does.
-        await field(page, 'US GAL.').tap();
-        await page.keyboard.type('2');
-        assert.equal(await field(page, 'US OZ.').inputValue(), '8');
-      }
-    });
-  }
-});
-
 test('the page can be installed as an app, and tells search engines what it is', async () => {
-  await withPage({}, async (page) => {
+  await withPage({}, async (page, context) => {
+    // The browser's own fetch of the manifest passes the page's policy.
+    const session = await context.newCDPSession(page);
+    const { errors, data } = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    assert.equal(JSON.parse(data || '{}').id, './', 'the manifest as the browser read it');
     const manifest = await page.evaluate(async () =>
       (await fetch(document.querySelector('link[rel=manifest]').href)).json());
     assert.equal(manifest.id, './');

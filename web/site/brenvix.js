@@ -258,9 +258,21 @@
     showStorageNotice();
   }
 
+  // The user changed a field's text. While an input method composes (a
+  // Chinese, Japanese or Korean one, or a phone keyboard's word being
+  // formed) the text is not yet what the user means: as the windows, which
+  // see only committed text, the core hears of it when the composition ends.
+  // A browser that sends an input event after the composition's end too
+  // tells the same text again, which the core takes as no change.
+  function changed(field, composing) {
+    if (!composing)
+      edited(field, field.value);
+  }
+
   function bindEvents() {
     fields.forEach((field) => {
-      field.addEventListener('input', () => edited(field, field.value));
+      field.addEventListener('input', (event) => changed(field, event.isComposing));
+      field.addEventListener('compositionend', () => changed(field, false));
       field.addEventListener('focus', () => focusArrived(numberOf(field)));
     });
     items.forEach((item, index) => {
@@ -358,10 +370,15 @@
 
   // The core's code, compiled and instantiated at once: it is small, and a
   // compile on the browser's background threads can wait long for a core on
-  // a busy machine (also when it is started while the body is read). It
-  // travels in hexadecimal: compressed, that is a fifth smaller than base64,
-  // whose 6-bit letters hide the code's repeated bytes from the compressor.
-  function startCore() {
+  // a busy machine (also when it is started while the body is read). Where
+  // the browser refuses that on the page's thread (Chromium before 115 does
+  // for more than 4 kB of code, with a RangeError), the same bytes are
+  // compiled in the background after all. The code travels in hexadecimal:
+  // compressed, that is a fifth smaller than base64, whose 6-bit letters
+  // hide the code's repeated bytes from the compressor.
+  async function startCore() {
+    if (typeof WebAssembly !== 'object')
+      throw new OlderEngine(NO_WEBASSEMBLY);
     let bytes;
     if (typeof Uint8Array.fromHex === 'function') {
       bytes = Uint8Array.fromHex(brenvixCoreWasm);
@@ -370,15 +387,67 @@
       for (let i = 0; i < bytes.length; ++i)
         bytes[i] = parseInt(brenvixCoreWasm.substr(2 * i, 2), 16);
     }
-    const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), coreImports());
+    let instance;
+    try {
+      instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), coreImports());
+    } catch (error) {
+      if (!(error instanceof RangeError))
+        throw error;
+      instance = (await WebAssembly.instantiate(bytes, coreImports())).instance;
+    }
     core = instance.exports;
     core.__wasm_call_ctors();
   }
 
+  // --- a browser older than the page needs -------------------------------------
+
+  // The oldest browsers the page runs in: what their makers call them.
+  const SUPPORTED =
+    'Brenvix runs in Chrome and Edge from version 97, Samsung Internet from 18, ' +
+    'Firefox from 98 and Safari from 16 (on an iPhone or iPad, iOS 16).';
+  const TOO_OLD = 'This browser is too old for Brenvix. ' + SUPPORTED +
+    ' Update this browser, or open the page in one of those.';
+  const NO_WEBASSEMBLY = 'This browser cannot run the calculator of Brenvix: it runs no WebAssembly, ' +
+    'because it is too old or because its settings turn WebAssembly off. ' + SUPPORTED;
+
+  class OlderEngine extends Error {}
+
+  // Before those versions a browser lacks the error dialog (<dialog>, before
+  // Chrome 37, Firefox 98 and Safari 15.4), or it does not know the policy's
+  // 'wasm-unsafe-eval' (before Chrome 97 and Safari 16), and so refuses to
+  // compile the core: it reports that refusal as a violation of script-src,
+  // in a task of its own, after the compile has failed.
+  let refusedByPolicy = false;
+  let startFailure = null;
+
+  function checkEngine() {
+    if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototype.showModal !== 'function')
+      throw new OlderEngine(TOO_OLD);
+  }
+
+  function showStartFailure() {
+    if (startFailure === null)
+      return;
+    if (refusedByPolicy && !(startFailure instanceof OlderEngine))
+      startFailure = new OlderEngine(TOO_OLD);
+    notice.textContent = startFailure instanceof OlderEngine
+      ? startFailure.message : 'Brenvix could not start its calculator: ' + startFailure;
+    notice.hidden = false;
+  }
+
+  document.addEventListener('securitypolicyviolation', (event) => {
+    if (event.effectiveDirective === 'script-src' && /^(wasm-)?eval$/.test(event.blockedURI)) {
+      refusedByPolicy = true;
+      if (notice !== null)
+        showStartFailure();
+    }
+  });
+
   async function start() {
     await bodyRead;
     findElements();
-    startCore();
+    checkEngine();
+    await startCore();
     dispatch(() => core.brenvix_start());
     bindDialog();
     bindEvents();
@@ -451,8 +520,8 @@
   start().catch(async (error) => {
     await bodyRead;
     findElements();
-    notice.textContent = 'Brenvix could not start its calculator: ' + error;
-    notice.hidden = false;
+    startFailure = error;
+    showStartFailure();
   });
   if (document.readyState === 'complete')
     registerWorker();
