@@ -16,6 +16,9 @@
 
 #include <memory>
 
+namespace brenvix {
+class Announcer;
+}
 class TLabeledEdit;
 class TRadioGroup;
 class TStaticText;
@@ -72,6 +75,7 @@ protected:
     void ShowApplicationTitle(const std::string& title) override;
     void Beep() override;
     void OpenWebAddress(std::string_view address) override;
+    void AnnounceAmount(const std::string& text) override;
 
 private:
     void BuildControls();
@@ -80,6 +84,7 @@ private:
     void CentreOnScreen();
     QMargins FrameMargins() const;
 
+    brenvix::Announcer* m_announcer = nullptr;
     int m_textHeight = brenvix::kDesignTextHeight;
     bool m_placed = false;
     bool m_centrePending = false;
