@@ -7,6 +7,7 @@
 #include "calculator/ratiotext.h"
 #include "form/boundary.h"
 #include "form/form.h"
+#include "form/screenreader.h"
 #include "settings/settingsstore.h"
 #include "web/domfields.h"
 #include "web/pageimports.h"
@@ -77,6 +78,15 @@ public:
             .leOilML = Field(FieldId::leOilML),
             .rgMeasure = rgMeasure,
         });
+        // The frames are named by their captions without the padding that
+        // sets them into the frame's edge.
+        for (const brenvix::ControlLayout& row : brenvix::kLayout) {
+            if (row.kind != brenvix::ControlKind::RadioGroup && row.kind != brenvix::ControlKind::GroupBox)
+                continue;
+            const std::string_view id = brenvix::ControlName(row.control);
+            const std::string_view name = brenvix::AccessibleCaption(row.caption);
+            brenvix_page_set_label(id.data(), static_cast<int>(id.size()), name.data(), static_cast<int>(name.size()));
+        }
     }
     ~PageForm() override { UnbindControls(); }
 
@@ -111,6 +121,11 @@ protected:
     void OpenWebAddress(std::string_view address) override
     {
         brenvix_page_open(address.data(), static_cast<int>(address.size()));
+    }
+
+    void AnnounceAmount(const std::string& text) override
+    {
+        brenvix_page_announce(text.data(), static_cast<int>(text.size()));
     }
 };
 

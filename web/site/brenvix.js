@@ -31,6 +31,7 @@
   let errorText = null;
   let errorOk = null;
   let notice = null;
+  let announcement = null;
 
   function findElements() {
     fields = FIELDS.map((id) => document.getElementById(id));
@@ -40,6 +41,7 @@
     errorText = document.getElementById('errorText');
     errorOk = document.getElementById('errorOk');
     notice = document.getElementById('notice');
+    announcement = document.getElementById('announcement');
   }
 
   const bodyRead = new Promise((resolve) => {
@@ -300,6 +302,9 @@
           element(id, idLength).textContent = textAt(text, length);
         },
         textOf: (id, idLength) => newText(element(id, idLength).textContent),
+        setLabel: (id, idLength, text, length) => {
+          element(id, idLength).setAttribute('aria-label', textAt(text, length));
+        },
         setTitle: (text, length) => {
           document.title = textAt(text, length);
         },
@@ -308,6 +313,9 @@
         },
         storageFailed: storageRefused,
         beep: beep,
+        announce: (text, length) => {
+          announcement.textContent = textAt(text, length);
+        },
         open: (address, length) => {
           window.open(textAt(address, length), '_blank', 'noopener,noreferrer');
         },
