@@ -1,14 +1,18 @@
 #include "win32/tform1.h"
 
 #include "form/boundary.h"
+#include "form/screenreader.h"
 #include "form/site.h"
 #include "settings/tinifile.h"
 #include "system/widetext.h"
+#include "win32/accessibleoverride.h"
+#include "win32/announcer.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <array>
@@ -231,6 +235,23 @@ void TForm1::BuildControls(HINSTANCE instance)
         }
     }
     SetWindowSubclass(stxLink, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
+
+    // A screen reader meets the frames by their captions without the padding
+    // that sets them into the frame's edge, and the link as a link.
+    for (const ControlLayout& row : brenvix::kLayout) {
+        if (row.kind != ControlKind::RadioGroup && row.kind != ControlKind::GroupBox)
+            continue;
+        brenvix::AccessibleOverrides frame;
+        frame.name = brenvix::ToWide(brenvix::AccessibleCaption(row.caption));
+        brenvix::OverrideAccessible(GetDlgItem(m_window, row.id), std::move(frame));
+    }
+    brenvix::AccessibleOverrides link;
+    link.role = ROLE_SYSTEM_LINK;
+    link.addedStates = STATE_SYSTEM_LINKED;
+    link.removedStates = STATE_SYSTEM_FOCUSABLE;
+    link.defaultAction = L"Jump";
+    link.doDefaultAction = [this] { LinkClicked(); };
+    brenvix::OverrideAccessible(stxLink, std::move(link));
 }
 
 void TForm1::ApplyLayout(std::unique_ptr<brenvix::WindowFonts> fonts)
@@ -365,6 +386,16 @@ void TForm1::ShowApplicationTitle(const std::string& title)
 void TForm1::Beep() { MessageBeep(0); }
 
 void TForm1::OpenWebAddress(std::string_view address) { brenvix::OpenWebAddress(m_window, address); }
+
+void TForm1::AnnounceAmount(const std::string& text)
+{
+    // A notification is only ever spoken: one taken back needs nothing.
+    if (text.empty())
+        return;
+    HWND source = GetFocus();
+    brenvix::RaiseScreenReaderNotification(source && IsChild(m_window, source) ? source : m_window,
+                                           brenvix::ToWide(text));
+}
 
 bool TForm1::ShowErrorBox(const std::exception& error, const std::string& alternative) noexcept
 {
