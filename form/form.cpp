@@ -3,6 +3,7 @@
 #include "calculator/errors.h"
 #include "form/boundary.h"
 #include "form/lifecycle.h"
+#include "form/screenreader.h"
 #include "form/site.h"
 
 #include <iterator>
@@ -81,8 +82,49 @@ void Form::Deliver(Control control, Event event)
             if (m_eventObserver)
                 m_eventObserver(control, event);
             (this->*binding.handler)(control);
+            if (event == OnChange)
+                FollowAmount(control);
             return;
         }
+    }
+}
+
+void Form::FollowAmount(Control control)
+{
+    // A field's guard is raised only while the calculator writes the field
+    // as the answer of a conversion from its partner, which the user is
+    // typing into.
+    const MixCalculator& calculator = Calculator();
+    const TextField* field = nullptr;
+    bool answer = false;
+    switch (control) {
+    case leFuelGal:
+        field = &m_fields->leFuelGal;
+        answer = calculator.UpdatingFuelGal;
+        break;
+    case leOilOz:
+        field = &m_fields->leOilOz;
+        answer = calculator.UpdatingOilOz;
+        break;
+    case leFuelLit:
+        field = &m_fields->leFuelLit;
+        answer = calculator.UpdatingFuelLit;
+        break;
+    case leOilML:
+        field = &m_fields->leOilML;
+        answer = calculator.UpdatingOilML;
+        break;
+    default:
+        return;
+    }
+    // An amount that stays as it was is no change of the field's text, so it
+    // never comes here twice.
+    if (answer && !field->Text().empty()) {
+        m_announced = control;
+        AnnounceAmount(AmountAnnouncement(control, field->Text()));
+    } else if (control == m_announced) {
+        m_announced = Form1;
+        AnnounceAmount({});
     }
 }
 

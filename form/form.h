@@ -165,15 +165,31 @@ protected:
     // ignored. A face whose link is the toolkit's own (the page's, which
     // the browser follows) never reports a click and opens nothing here.
     virtual void OpenWebAddress(std::string_view /*address*/) {}
+    // Tells a screen reader `text` politely (after what it is saying, never
+    // interrupting it) and without moving the focus: the other amount, which
+    // has just appeared in a field the user is not in, with its unit
+    // ("5.12 US OZ.", form/screenreader.h). Told once for every new amount,
+    // never again for an amount that has not changed. An empty text takes
+    // the last one back: that amount is gone (its field was emptied), nothing
+    // is to be said, and a face that keeps the text where a screen reader
+    // can find it again empties it.
+    virtual void AnnounceAmount(const std::string& text) = 0;
 
 private:
     void Deliver(Control control, Event event);
+    // After a change of `control`'s text: an amount that a conversion has
+    // written is told; the text told last is taken back once its field
+    // changes otherwise.
+    void FollowAmount(Control control);
 
     std::unique_ptr<MixCalculator> m_calculator;
     std::function<std::unique_ptr<SettingsStore>()> m_settingsOpener;
     std::function<void(Control, Event)> m_eventObserver;
     std::unique_ptr<MixFields> m_fields;
     Control m_focused = Control::Form1;
+    // The amount field whose amount was told last; Control::Form1 while
+    // nothing stands told.
+    Control m_announced = Control::Form1;
     bool m_closing = false;
 };
 

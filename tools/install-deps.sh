@@ -58,6 +58,10 @@ if [ "$set_name" = test ]; then
         # reading the window as a screen reader does: the accessibility bus over
         # a private D-Bus session, and Python's AT-SPI bindings
         at-spi2-core dbus-daemon python3-pyatspi
+        # hearing the window as a blind user does: Orca, its speech server with
+        # the espeak-ng voice (whose sound goes to libao's null output), and
+        # dbus-launch for the session they share
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11
         # the ARM64 build: cross compiler, user-mode emulator, GoogleTest sources
         g++-aarch64-linux-gnu qemu-user googletest
         # Brenvix in the browser: emscripten (with acorn for its optimiser),

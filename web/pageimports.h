@@ -14,6 +14,8 @@
 BRENVIX_PAGE_IMPORT(setText) void brenvix_page_set_text(const char* id, int idLength, const char* text, int length);
 // The element's text.
 BRENVIX_PAGE_IMPORT(textOf) char* brenvix_page_text_of(const char* id, int idLength);
+// The element's accessible name, where it is not to be its text.
+BRENVIX_PAGE_IMPORT(setLabel) void brenvix_page_set_label(const char* id, int idLength, const char* text, int length);
 // The document's title.
 BRENVIX_PAGE_IMPORT(setTitle) void brenvix_page_set_title(const char* text, int length);
 // An error the event raised, for the error dialog once the core has returned.
@@ -22,6 +24,9 @@ BRENVIX_PAGE_IMPORT(reportError) void brenvix_page_report_error(const char* mess
 BRENVIX_PAGE_IMPORT(storageFailed) void brenvix_page_storage_failed();
 // The tone of a rejected ratio.
 BRENVIX_PAGE_IMPORT(beep) void brenvix_page_beep();
+// Tells screen readers `text` (the other amount as it appears) through the
+// page's live region; an empty text empties it.
+BRENVIX_PAGE_IMPORT(announce) void brenvix_page_announce(const char* text, int length);
 // The value stored under `key` in localStorage; null when there is none or it
 // cannot be read (which also reports storageFailed).
 BRENVIX_PAGE_IMPORT(storageRead) char* brenvix_storage_read(const char* key, int keyLength);

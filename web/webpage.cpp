@@ -7,6 +7,7 @@
 #include "calculator/ratiotext.h"
 #include "form/boundary.h"
 #include "form/form.h"
+#include "form/screenreader.h"
 #include "settings/settingsstore.h"
 #include "web/domfields.h"
 #include "web/pageimports.h"
@@ -69,6 +70,15 @@ public:
     {
         BindEdits([this](Control control) -> brenvix::TextField& { return m_fields[control].emplace(control); },
                   rgMeasure);
+        // The frames are named by their captions without the padding that
+        // sets them into the frame's edge.
+        for (const brenvix::ControlLayout& row : brenvix::kLayout) {
+            if (row.kind != brenvix::ControlKind::RadioGroup && row.kind != brenvix::ControlKind::GroupBox)
+                continue;
+            const std::string_view id = brenvix::ControlName(row.control);
+            const std::string_view name = brenvix::AccessibleCaption(row.caption);
+            brenvix_page_set_label(id.data(), static_cast<int>(id.size()), name.data(), static_cast<int>(name.size()));
+        }
     }
     ~PageForm() override { UnbindControls(); }
 
@@ -103,6 +113,11 @@ protected:
     void ShowApplicationTitle(const std::string& title) override { SetElementText("errorCaption", title); }
 
     void Beep() override { brenvix_page_beep(); }
+
+    void AnnounceAmount(const std::string& text) override
+    {
+        brenvix_page_announce(text.data(), static_cast<int>(text.size()));
+    }
 
 private:
     brenvix::ByControl<std::optional<DomTextField>> m_fields;

@@ -1,14 +1,19 @@
 #include "win32/tform1.h"
 
 #include "form/boundary.h"
+#include "form/screenreader.h"
 #include "settings/tinifile.h"
 #include "system/widetext.h"
+#include "win32/accessibleoverride.h"
+#include "win32/announcer.h"
 #include "win32/controlids.h"
 #include "win32/errorreport.h"
 #include "win32/sitelink.h"
 
 #include <array>
 #include <utility>
+
+#include <oleacc.h>
 
 TForm1* Form1 = nullptr;
 
@@ -135,6 +140,23 @@ void TForm1::BuildControls(HINSTANCE instance)
         }
     }
     brenvix::ReportLinkClicks(ControlHandle(Control::stxLink), *this);
+
+    // A screen reader meets the frames by their captions without the padding
+    // that sets them into the frame's edge, and the link as a link.
+    for (const ControlLayout& row : brenvix::kLayout) {
+        if (row.kind != ControlKind::RadioGroup && row.kind != ControlKind::GroupBox)
+            continue;
+        brenvix::AccessibleOverrides frame;
+        frame.name = brenvix::ToWide(brenvix::AccessibleCaption(row.caption));
+        brenvix::OverrideAccessible(ControlHandle(row.control), std::move(frame));
+    }
+    brenvix::AccessibleOverrides link;
+    link.role = ROLE_SYSTEM_LINK;
+    link.addedStates = STATE_SYSTEM_LINKED;
+    link.removedStates = STATE_SYSTEM_FOCUSABLE;
+    link.defaultAction = L"Jump";
+    link.doDefaultAction = [this] { LinkClicked(); };
+    brenvix::OverrideAccessible(ControlHandle(Control::stxLink), std::move(link));
 }
 
 void TForm1::ShowFirstTime(int showCommand)
@@ -179,6 +201,16 @@ void TForm1::ShowApplicationTitle(const std::string& title)
 void TForm1::Beep() { MessageBeep(0); }
 
 void TForm1::OpenWebAddress(std::string_view address) { brenvix::OpenWebAddress(m_window, address); }
+
+void TForm1::AnnounceAmount(const std::string& text)
+{
+    // A notification is only ever spoken: one taken back needs nothing.
+    if (text.empty())
+        return;
+    HWND source = GetFocus();
+    brenvix::RaiseScreenReaderNotification(source && IsChild(m_window, source) ? source : m_window,
+                                           brenvix::ToWide(text));
+}
 
 bool TForm1::ShowErrorBox(const std::exception& error, const std::string& alternative) noexcept
 {

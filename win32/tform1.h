@@ -71,6 +71,8 @@ protected:
     void ShowApplicationTitle(const std::string& title) override;
     void Beep() override;
     void OpenWebAddress(std::string_view address) override;
+    // A notification from the control the user is typing in.
+    void AnnounceAmount(const std::string& text) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

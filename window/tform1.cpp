@@ -1,7 +1,10 @@
 #include "window/tform1.h"
 
+#include "form/screenreader.h"
 #include "form/site.h"
 #include "settings/tinifile.h"
+#include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/layoutfit.h"
 #include "window/screencentre.h"
 #include "window/screenchange.h"
@@ -40,6 +43,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     Form1 = this;
+    brenvix::InstallAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(WindowFont(brenvix::kWindowFontPoints));
@@ -97,6 +101,14 @@ void TForm1::BuildControls()
     leRatio()->setAccessibleName(stRatio()->Caption());
     for (TLabeledEdit* edit : {leFuelLit(), leFuelGal(), leOilOz(), leOilML()})
         edit->setAccessibleName(edit->EditLabel()->text());
+
+    // The frames are named by their captions without the padding that
+    // sets them into the frame's edge.
+    for (const ControlLayout& row : brenvix::kLayout) {
+        if (row.kind == ControlKind::RadioGroup || row.kind == ControlKind::GroupBox)
+            Widget(row.control)->setAccessibleName(ToQString(brenvix::AccessibleCaption(row.caption)));
+    }
+    m_announcer = new brenvix::Announcer(this);
 
     stxLink()->setCursor(Qt::PointingHandCursor);
     stxLink()->setForegroundRole(QPalette::Link);
@@ -194,6 +206,8 @@ void TForm1::ShowApplicationTitle(const std::string& /*title*/)
 void TForm1::Beep() { QApplication::beep(); }
 
 void TForm1::OpenWebAddress(std::string_view address) { brenvix::OpenWebAddress(ToQString(address)); }
+
+void TForm1::AnnounceAmount(const std::string& text) { m_announcer->Announce(QString::fromStdString(text)); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {

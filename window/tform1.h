@@ -20,6 +20,9 @@
 
 #include <memory>
 
+namespace brenvix {
+class Announcer;
+}
 using brenvix::Control;
 using brenvix::TCloseAction;
 
@@ -73,6 +76,7 @@ protected:
     void ShowApplicationTitle(const std::string& title) override;
     void Beep() override;
     void OpenWebAddress(std::string_view address) override;
+    void AnnounceAmount(const std::string& text) override;
 
 private:
     // The control `control` as the class the table's kind makes it.
@@ -89,6 +93,7 @@ private:
 
     // Each control of the table, built from its row.
     brenvix::ByControl<QWidget*> m_controls;
+    brenvix::Announcer* m_announcer = nullptr;
     int m_textHeight = brenvix::kDesignTextHeight;
 };
 

@@ -2,6 +2,7 @@
 
 #include "form/boundary.h"
 #include "form/layout.h"
+#include "window/accessibility.h"
 #include "window/userfocus.h"
 #include "window/userlengthlimit.h"
 
@@ -105,10 +106,15 @@ void TLabeledEdit::HandleTextChanged(const QString& text)
 
 void TLabeledEdit::focusInEvent(QFocusEvent* event)
 {
+    const bool moved = IsUserFocusChange(event->reason());
+    // The enter handler may empty the edit: a screen reader hears of the
+    // focus first, so that it says where the user now is.
+    if (moved)
+        brenvix::TellFocusFirst(*this);
     // The base selects the whole text on Tab and Shift+Tab, before the form
     // hears of it.
     QLineEdit::focusInEvent(event);
-    if (IsUserFocusChange(event->reason()) && OnFocusArrived)
+    if (moved && OnFocusArrived)
         OnFocusArrived();
 }
 

@@ -346,6 +346,69 @@ eventually "text|RATIO||1000|0" "a stored ratio of 1000" text_heard "$pid" RATIO
 keys "$wid" alt+F4
 wait_exit "$pid"
 
+echo "== a screen reader hears the other amount as it appears, and where the user goes"
+# What the program tells a screen reader, event by event (atspi_events.py):
+# each new other amount is shown as a notification with its unit, once; the
+# focus stays in the field typed into; moving into a filled field tells of
+# the focus before the field is emptied, or a screen reader follows the
+# emptying as if the user had stayed and never names the field.
+start_accessibility_bus
+dir=$(new_dir)
+three_lines 0 50 >"$dir/brenvix.INI"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+events=$dir/events
+/usr/bin/python3 "$(dirname "$0")/atspi_events.py" "$pid" >"$events" 2>&1 &
+pids+=($!)
+eventually ready "the event listener" head -n 1 "$events"
+told() { grep '^shown|notification|' "$events" | cut -d '|' -f 3 | paste -sd '|'; }
+us_gal_focused() { accessible_tree "$pid" | grep -c '^text|US GAL\.|focused|'; }
+keys "$wid" Tab Tab
+type_text "$wid" "2"
+eventually "5.12 US OZ." "told after 2 in US GAL. at 50:1" told
+expect_eq 1 "$(us_gal_focused)" "the focus stays in US GAL."
+type_text "$wid" ".5" # 2. gives the same amount, 2.5 a new one
+eventually "5.12 US OZ.|6.4 US OZ." "told after 2.5, and nothing for 2." told
+keys "$wid" BackSpace BackSpace # 2. gives 5.12 again, a change; 2 the same
+eventually "5.12 US OZ.|6.4 US OZ.|5.12 US OZ." "told as the amount is deleted" told
+keys "$wid" BackSpace
+last_hidden() { grep '^hidden|notification|' "$events" | tail -n 1; }
+eventually "hidden|notification|" "the amount taken back once the field is empty" last_hidden
+type_text "$wid" "2"
+eventually "5.12 US OZ.|6.4 US OZ.|5.12 US OZ.|5.12 US OZ." "told again after the empty field" told
+expect_eq 1 "$(us_gal_focused)" "the focus still in US GAL."
+before=$(wc -l <"$events")
+keys "$wid" Tab # into US OZ., which holds 5.12: its enter empties it
+first_about_us_oz() {
+    tail -n "+$((before + 1))" "$events" | grep -E '^(focus\|text\|US OZ\.$|[a-z]+\|US OZ\.\|)' | head -n 1
+}
+eventually "focus|text|US OZ." "the focus told before US OZ. is emptied" first_about_us_oz
+eventually "" "US OZ. emptied" field_heard "$pid" US_OZ.
+expect_eq "5.12 US OZ.|6.4 US OZ.|5.12 US OZ.|5.12 US OZ." "$(told)" "nothing told for the emptied amounts"
+close_window
+
+echo "== the window, its frames and its link as a screen reader names them"
+opener=$scratch/opener
+mkdir -p "$opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$opener" >"$opener/xdg-open"
+chmod +x "$opener/xdg-open"
+dir=$(new_dir)
+PATH="$opener:$PATH" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start "$dir"
+frames_heard() { accessible_tree "$pid" | grep -E '^(frame|panel)\|' | tr '\n' ' '; }
+eventually "frame|Brenvix|active|| panel|Measurements||| panel|Fuel Amount||| panel|Oil Amount||| " \
+    "the window a frame with its title, the frames named without padding" frames_heard
+link=$(/usr/bin/python3 "$(dirname "$0")/atspi_action.py" "$pid" link "" 2>&1)
+address=${link##*|}
+expect_eq "Press|not focusable" "${link%|*}" "the link: pressed, never focused"
+case $address in
+http://* | https://*) ;;
+*) fail "the link describes its address: [$link]" ;;
+esac
+/usr/bin/python3 "$(dirname "$0")/atspi_action.py" "$pid" link "" Press >/dev/null
+eventually "$address" "pressing the link opens its address" cat "$opener/opened"
+radio_focused() { accessible_tree "$pid" | grep -c '^radio button|US Standard|checked,focused|'; }
+expect_eq 1 "$(radio_focused)" "the focus stays where it was"
+close_window
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -169,6 +170,55 @@ TEST_F(FormEvents, AnErrorInAnEventIsReportedAndTheFieldsKeepTheirTexts)
     EXPECT_EQ((Log{"'2x' is not a valid floating point value"}), reports.messages);
     EXPECT_EQ("2x", form.leFuelGal.Text());
     EXPECT_EQ("5.12", form.leOilOz.Text());
+}
+
+// What a screen reader is told of the other amount, step by step as a user
+// goes: each new amount once, with its unit; nothing for an amount that stays
+// as it was or for an entry that cannot be computed; and the amount told is
+// taken back ("") once its field is emptied, so that the same amount is told
+// again when it comes back.
+TEST_F(FormEvents, TheOtherAmountIsToldOnceAsItAppears)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Log told;
+    };
+    const auto type = [](MemoryTextField& field, const char* text) {
+        return [&field, text] { RunInBoundary([&] { field.UserType(text); }); };
+    };
+    const auto replace = [](MemoryTextField& field, const char* text) {
+        return [&field, text] { RunInBoundary([&] { field.UserReplace(text); }); };
+    };
+    const auto focus = [this](Control control) { return [this, control] { form.FocusArrived(control); }; };
+    const Step steps[] = {
+        {"into US GAL.", focus(Control::leFuelGal), {}},
+        {"2 typed", type(form.leFuelGal, "2"), {"5.12 US OZ."}},
+        {"2. gives the same amount", type(form.leFuelGal, "."), {}},
+        {"2.0 gives the same amount", type(form.leFuelGal, "0"), {}},
+        {"2.05", type(form.leFuelGal, "5"), {"5.248 US OZ."}},
+        {"a text that is no number", type(form.leFuelGal, "x"), {}},
+        {"a number again", replace(form.leFuelGal, "2"), {"5.12 US OZ."}},
+        {"the field emptied", replace(form.leFuelGal, ""), {""}},
+        {"the same amount again", replace(form.leFuelGal, "2"), {"5.12 US OZ."}},
+        {"into US OZ., which empties both", focus(Control::leOilOz), {""}},
+        {"2.56 typed", replace(form.leOilOz, "2.56"), {"1 US GAL."}},
+        {"into RATIO", focus(Control::leRatio), {}},
+        {"a new ratio empties the amounts", replace(form.leRatio, "40"), {""}},
+        {"into the unit item", focus(Control::rgMeasure), {}},
+        {"Metric", [this] { form.rgMeasure.UserSelected(1); }, {}},
+        {"into LITERS", focus(Control::leFuelLit), {}},
+        {"5 typed at 40", replace(form.leFuelLit, "5"), {"125 mL / cc"}},
+        {"into the unit item, the amounts stay", focus(Control::rgMeasure), {}},
+        {"US Standard empties them", [this] { form.rgMeasure.UserSelected(0); }, {""}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        form.announced.clear();
+        step.act();
+        EXPECT_EQ(step.told, form.announced);
+    }
+    EXPECT_EQ((Log{"'2.05x' is not a valid floating point value"}), reports.messages);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // A form over in-memory fields, as a face would build one: it records what
-// the form asks of its face (caption, title, beeps, web addresses) and keeps
-// its settings in a file of the test's choosing.
+// the form asks of its face (caption, title, beeps, web addresses, what a
+// screen reader is told) and keeps its settings in a file of the test's
+// choosing.
 
 #include "calculator/memoryfields.h"
 #include "form/form.h"
@@ -52,12 +53,14 @@ public:
     std::string title;
     int beeps = 0;
     std::vector<std::string> opened;
+    std::vector<std::string> announced; // every text told a screen reader; "" where one was taken back
 
 protected:
     std::unique_ptr<SettingsStore> OpenSettingsStore() override { return std::make_unique<IniFileStore>(settingsPath); }
     void ShowApplicationTitle(const std::string& text) override { title = text; }
     void Beep() override { ++beeps; }
     void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }
+    void AnnounceAmount(const std::string& text) override { announced.push_back(text); }
 };
 
 } // namespace brenvix

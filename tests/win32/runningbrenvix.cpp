@@ -10,13 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return fs::path(path).parent_path();
-}
-
 fs::path FreshTemporaryFolder()
 {
     std::wstring temp(MAX_PATH, L'\0');
@@ -209,6 +202,8 @@ std::pair<int, int> RunningBrenvix::Selection(ControlId id) const
     return {static_cast<int>(start), static_cast<int>(end)};
 }
 
+IAccessible* RunningBrenvix::Accessible(HWND control) { return AccessibleOf(control); }
+
 std::wstring RunningBrenvix::AccessibleName(HWND control)
 {
     IAccessible* accessible = AccessibleOf(control);
@@ -399,4 +394,33 @@ void UserDecimalSymbol::Set(const std::wstring& symbol)
 {
     RegSetKeyValueW(HKEY_CURRENT_USER, kInternationalKey, L"sDecimal", REG_SZ, symbol.c_str(),
                     static_cast<DWORD>((symbol.size() + 1) * sizeof(wchar_t)));
+}
+
+fs::path ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return fs::path(path).parent_path();
+}
+
+// Runs LoadLibraryW in `process` on `dll`; kernel32 lies at the same address
+// in every process of a session.
+bool LoadInto(HANDLE process, const fs::path& dll)
+{
+    const std::wstring name = dll.wstring();
+    const SIZE_T size = (name.size() + 1) * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote || !WriteProcessMemory(process, remote, name.c_str(), size, nullptr))
+        return false;
+    const auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, loadLibrary, remote, 0, nullptr);
+    if (!thread)
+        return false;
+    WaitForSingleObject(thread, 10000);
+    DWORD loaded = 0;
+    GetExitCodeThread(thread, &loaded);
+    CloseHandle(thread);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return loaded != 0;
 }

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -61,6 +63,9 @@ public:
     // The name and role that a screen reader gets through MSAA.
     static std::wstring AccessibleName(HWND control);
     static long AccessibleRole(HWND control);
+    // The whole MSAA object of a control's client area, for the caller to
+    // release; null if there is none.
+    static IAccessible* Accessible(HWND control);
 
     // Input, as from the keyboard and the mouse; brenvix is brought to the
     // foreground first if it is not there.
@@ -114,6 +119,14 @@ T Eventually(const std::function<T()>& read, const T& expected,
 
 // Polls until `ready` holds; false on time-out.
 bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// The folder of the test's own executable, where brenvix.exe and the DLLs
+// that tests load into it are built.
+std::filesystem::path ProgramFolder();
+
+// Loads `dll` into `process` (LoadLibraryW in a thread of its own there), as
+// a tool that hooks into a program does; false when it did not load.
+bool LoadInto(HANDLE process, const std::filesystem::path& dll);
 
 // The user's decimal symbol, as Windows' regional settings keep it; put back
 // when the object ends. Wine reads it once per process, so it is set before

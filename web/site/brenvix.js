@@ -32,6 +32,7 @@
   let errorText = null;
   let errorOk = null;
   let notice = null;
+  let announcement = null;
 
   function findElements() {
     fields = Array.from(document.querySelectorAll('input[data-control]'));
@@ -46,6 +47,7 @@
     errorText = document.getElementById('errorText');
     errorOk = document.getElementById('errorOk');
     notice = document.getElementById('notice');
+    announcement = document.getElementById('announcement');
   }
 
   function numberOf(element) {
@@ -328,6 +330,9 @@
           element(id, idLength).textContent = textAt(text, length);
         },
         textOf: (id, idLength) => newText(element(id, idLength).textContent),
+        setLabel: (id, idLength, text, length) => {
+          element(id, idLength).setAttribute('aria-label', textAt(text, length));
+        },
         setTitle: (text, length) => {
           document.title = textAt(text, length);
         },
@@ -336,6 +341,9 @@
         },
         storageFailed: storageRefused,
         beep: beep,
+        announce: (text, length) => {
+          announcement.textContent = textAt(text, length);
+        },
         storageRead: (key, length) => {
           let text = null;
           try {
