@@ -11,6 +11,7 @@
 // so that file stays (the next start removes it), and the tests count it.
 // Each test prints its figures: what it tried and what each case left.
 
+#include "settings/safefile.h"
 #include "tests/settings/testfiles.h"
 #include "tests/settings/writerprocess.h"
 
@@ -353,12 +354,18 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
         most = std::max(most, done);
     }
     // Every leftover is one of the store's temporary files, "MIXER.INI.tmp-"
-    // and eight characters.
+    // and eight characters, which a start removes once no write can still be
+    // using it.
+    const std::string content = ReadFile(path);
     for (const std::string& name : ListDir(dir.Path().string())) {
         if (name != kFileName) {
             EXPECT_TRUE(name.rfind(kFileName + ".tmp-", 0) == 0 && name.size() == kFileName.size() + 13) << name;
+            fs::last_write_time(dir.Path() / name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
         }
     }
+    RemoveStaleTemporaryFiles(path);
+    EXPECT_EQ(std::vector<std::string>{kFileName}, ListDir(dir.Path().string()));
+    EXPECT_EQ(content, ReadFile(path));
     PrintTable("kills at random moments (0 to 20 ms into a writing loop, seed " + std::to_string(seed) + ")",
                {{"kills", std::to_string(kKills)},
                 {"closes finished before them",

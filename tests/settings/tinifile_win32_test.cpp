@@ -6,6 +6,7 @@
 
 #include "system/widetext.h"
 #include "tests/settings/heldfile_win32.h"
+#include "tests/settings/storetest.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -26,30 +27,12 @@ using testing::HeldFile;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
+using testing::Store;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
 
-class WindowsStore : public ::testing::Test {
-protected:
-    ScratchDir dir;
-    std::string path = dir / "MIXER.INI";
-    TIniFile store{path};
-
-    // Expects WriteInt to fail with the user's message and `reason`, leaving
-    // `before` in the file and no other file in the folder.
-    void ExpectRefusedWrite(const std::string& before, std::errc reason)
-    {
-        try {
-            store.WriteInt("Defaults", "Measure", 1);
-            ADD_FAILURE() << "the write succeeded";
-        } catch (const EIniFileException& e) {
-            EXPECT_EQ("Unable to write to " + path, e.Message());
-            EXPECT_EQ(reason, e.Reason()) << e.Reason().message();
-        }
-        EXPECT_EQ(before, ReadFile(path));
-        EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
-    }
-};
+// The cases of Windows' file layer.
+class WindowsStore : public Store {};
 
 TEST_F(WindowsStore, ANewFileHasTheLineEndingsOfWindows)
 {
