@@ -265,7 +265,7 @@ TEST_F(StartClose, OverAStoreThatCouldNotBeReadTheCloseWritesOnlyWhatTheUserSet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Stored stored{{{"Ratio", 45}, {"Measure", 1}}, c.state};
+        Stored stored({{"Ratio", 45}, {"Measure", 1}}, c.state);
         MemoryForm form;
         form.SetSettingsOpener(OpenerOf(stored));
         form.RunCreate();
@@ -305,7 +305,8 @@ TEST_F(StartClose, ACloseRequestWhileTheFailedClosesBoxIsOpenDoesNothing)
 {
     // The box runs a message loop, through which another close request can
     // arrive (a close message, the task bar): it is answered "not now".
-    Stored stored{{}, StoreState::Read, true};
+    Stored stored;
+    stored.failWrites = true;
     MemoryForm form;
     form.SetSettingsOpener(OpenerOf(stored));
     std::vector<bool> nested;
@@ -347,7 +348,7 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Stored stored{{{"Ratio", 32}, {"Measure", 0}}};
+        Stored stored({{"Ratio", 32}, {"Measure", 0}});
         MemoryForm form;
         form.SetSettingsOpener(OpenerOf(stored));
         form.RunCreate();
@@ -366,14 +367,14 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
     // Nothing stored differs: what the user typed stays; a store that
     // cannot be read changes nothing.
     for (const StoreState state : {StoreState::Read, StoreState::Unreadable}) {
-        Stored stored{{{"Ratio", 32}, {"Measure", 0}}};
+        Stored stored({{"Ratio", 32}, {"Measure", 0}});
         MemoryForm form;
         form.SetSettingsOpener(OpenerOf(stored));
         form.RunCreate();
         form.FocusArrived(Control::leFuelGal);
         form.leFuelGal.UserReplace("2");
         if (state == StoreState::Unreadable)
-            stored = Stored{{{"Ratio", 40}, {"Measure", 1}}, state};
+            stored = Stored({{"Ratio", 40}, {"Measure", 1}}, state);
         TakeStoredSettings(form);
         EXPECT_EQ("32", form.leRatio.Text());
         EXPECT_EQ("8", form.leOilOz.Text());
@@ -382,7 +383,7 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
 
 TEST_F(StartClose, AFormShownAgainStartsFromTheStoredSettings)
 {
-    Stored stored{{{"Ratio", 32}, {"Measure", 0}}};
+    Stored stored({{"Ratio", 32}, {"Measure", 0}});
     MemoryForm form;
     form.SetSettingsOpener(OpenerOf(stored));
     form.RunCreate();

@@ -13,13 +13,19 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace brenvix {
 
 struct Stored {
+    explicit Stored(std::map<std::string, std::int32_t> values = {}, StoreState state = StoreState::Read)
+        : values(std::move(values)), state(state)
+    {
+    }
+
     std::map<std::string, std::int32_t> values;
-    StoreState state = StoreState::Read;
+    StoreState state;
     bool failWrites = false;
     // Each write as "key=value key=value", failed ones too.
     std::vector<std::string> writes;
@@ -43,8 +49,11 @@ public:
     void WriteInts(std::string_view /*section*/, std::span<const IntSetting> settings) override
     {
         std::string write;
-        for (const IntSetting& setting : settings)
-            write += (write.empty() ? "" : " ") + std::string(setting.key) + "=" + std::to_string(setting.value);
+        for (const IntSetting& setting : settings) {
+            if (!write.empty())
+                write += ' ';
+            write.append(setting.key).append("=").append(std::to_string(setting.value));
+        }
         m_stored.writes.push_back(write);
         if (m_stored.failWrites)
             Raise(EIniFileException("memory", std::make_error_code(std::errc::io_error)));

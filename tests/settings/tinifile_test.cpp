@@ -292,7 +292,10 @@ TEST_F(Store, TheNextStartRemovesOnlyOurStaleTemporaryFiles)
             fs::create_directory(made);
         else
             WriteFile(made, "[Defaults]\nRatio=99\n");
-        fs::last_write_time(made, fs::file_time_type::clock::now() - c.age);
+        // (Windows sets no time on a folder this way; the folder stays new
+        // there, and old where it can be made so.)
+        std::error_code ignored;
+        fs::last_write_time(made, fs::file_time_type::clock::now() - c.age, ignored);
         if (!c.removed)
             kept.push_back(c.name);
     }
