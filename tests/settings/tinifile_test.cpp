@@ -278,7 +278,7 @@ TEST_F(Store, TheNextStartRemovesOnlyOurStaleTemporaryFiles)
         {"MIXER.INI.tmp-9y8x7w6v", 1s, false, false},
         {"MIXER.INI.tmp-0a1b2c3", 2min, false, false},
         {"MIXER.INI.tmp-0a1b2c3d4", 2min, false, false},
-        {"MIXER.INI.tmp-0A1B2C3D", 2min, false, false},
+        {"MIXER.INI.tmp-QWERTYUI", 2min, false, false},
         {"MIXER.INI.tmp-0a1b2c3d.bak", 2min, false, false},
         {"MIXER.INI.tmp-0a1b-c3d", 2min, false, false},
         {"OTHER.INI.tmp-0a1b2c3d", 2min, false, false},
