@@ -43,6 +43,20 @@ void MixCalculator::StartUp(std::int32_t storedRatio, std::int32_t storedMeasure
     ApplyMeasure();
 }
 
+void MixCalculator::TakeStoredRatio(std::int32_t storedRatio, bool inRatioField)
+{
+    const bool typing = inRatioField && m_fields.leRatio.Text() != FormatRatio(CurrentRatio);
+    DefaultRatio = storedRatio;
+    CurrentRatio = storedRatio;
+    if (!typing)
+        m_fields.leRatio.SetText(FormatRatio(CurrentRatio));
+}
+
+void MixCalculator::TakeStoredMeasure(std::int32_t storedMeasure)
+{
+    m_fields.rgMeasure.SetItemIndex(storedMeasure == 0 ? 0 : 1);
+}
+
 void MixCalculator::EmptyAmountFields()
 {
     m_fields.leFuelGal.SetText("");

@@ -36,7 +36,8 @@ public:
     // N of the ratio N:1 used by every conversion; any value, 0 and negative
     // ones included.
     std::int32_t CurrentRatio = kStoredRatioDefault;
-    // Replaces a rejected ratio entry; set once at start-up.
+    // Replaces a rejected ratio entry; set at start-up (and when a stored
+    // ratio is taken again).
     std::int32_t DefaultRatio = kStoredRatioDefault;
 
     // Each is raised only while the calculator writes that field as the
@@ -59,6 +60,18 @@ public:
     //   (50, 0)  -> leRatio "50", the US pair shown
     //   (40, -1) -> leRatio "40", "Metric" selected, the metric pair shown
     void StartUp(std::int32_t storedRatio, std::int32_t storedMeasure);
+
+    // A stored ratio taken again while the window runs (another instance
+    // stored one): the default and the current ratio, and its text in
+    // leRatio, whose change handler empties the amount fields when the text
+    // changes. With `inRatioField` (the user is in leRatio), a text other
+    // than the current ratio's is one being typed: it stays, for leaving the
+    // field to commit or reject.
+    void TakeStoredRatio(std::int32_t storedRatio, bool inRatioField);
+    // A stored unit system taken again while the window runs: 0 "US
+    // Standard", any other "Metric", selected as the user's pick would be
+    // (a change runs rgMeasureClick, and so ApplyMeasure).
+    void TakeStoredMeasure(std::int32_t storedMeasure);
 
     // Handlers, bound by the window. Errors (EConvertError and the EMathError
     // family) propagate to the caller unhandled; the guards are lowered first.

@@ -60,7 +60,12 @@ void Form::BindControls(const MixFields& fields)
     };
     for (const auto& [field, control] : edits)
         field->OnChange = [this, control = control] { Deliver(control, OnChange); };
-    fields.rgMeasure.OnClick = [this] { Deliver(rgMeasure, OnClick); };
+    // After start-up every click is the user's pick; the lifecycle clears
+    // the mark after the selections of its own.
+    fields.rgMeasure.OnClick = [this] {
+        m_settings.measureSet = true;
+        Deliver(rgMeasure, OnClick);
+    };
     m_fields = std::make_unique<MixFields>(fields);
 }
 
@@ -137,6 +142,13 @@ bool Form::RunClose() noexcept
 {
     if (m_closing)
         return true; // the settings were saved by the close that began it
+    if (m_closeRunning)
+        return false; // asked again from inside the close's own error box
+    m_closeRunning = true;
+    struct CloseEnd {
+        bool& running;
+        ~CloseEnd() { running = false; }
+    } end{m_closeRunning};
     // What can fail at a close is the write of the settings. The user may
     // then end the program without saving: a file that can never be written
     // would otherwise keep the window open for good.
@@ -156,6 +168,7 @@ void Form::Resume()
 {
     m_closing = false;
     ReopenSettingsStore(*this);
+    RunInBoundary([this] { TakeStoredSettings(*this); });
 }
 
 void Form::FocusArrived(Control control) noexcept
@@ -204,7 +217,21 @@ void Form::FormCreate(Control /*sender*/) { brenvix::FormCreate(*this); }
 void Form::FormClose(Control /*sender*/, TCloseAction& /*action*/) { brenvix::FormClose(*this); }
 void Form::leRatioEnter(Control /*sender*/) { Calculator().leRatioEnter(); }
 void Form::leRatioChange(Control /*sender*/) { Calculator().leRatioChange(); }
-void Form::leRatioExit(Control /*sender*/) { Calculator().leRatioExit(); }
+void Form::leRatioExit(Control /*sender*/)
+{
+    // A commit with a new value (or a rejected entry that restored another)
+    // is a ratio the user set; marked also when the handler raises after it.
+    struct Mark {
+        Form& form;
+        std::int32_t before;
+        ~Mark()
+        {
+            if (form.Calculator().CurrentRatio != before)
+                form.m_settings.ratioSet = true;
+        }
+    } mark{*this, Calculator().CurrentRatio};
+    Calculator().leRatioExit();
+}
 void Form::leFuelGalEnter(Control /*sender*/) { Calculator().leFuelGalEnter(); }
 void Form::leFuelGalChange(Control /*sender*/) { Calculator().leFuelGalChange(); }
 void Form::leFuelGalExit(Control /*sender*/) { Calculator().leFuelGalExit(); }

@@ -32,6 +32,15 @@ enum class TCloseAction { caHide };
 // The events that a control delivers.
 enum class Event { OnChange, OnEnter, OnExit, OnClick };
 
+// What the lifecycle (form/lifecycle.h) keeps of the settings between a read
+// of the store and a close: what the read found, and which values the user
+// has set since the form last read or saved them.
+struct SettingsState {
+    StoreState store = StoreState::Missing;
+    bool ratioSet = false;   // a ratio committed with a new value
+    bool measureSet = false; // a unit item chosen
+};
+
 class Form {
 public:
     virtual ~Form();
@@ -83,7 +92,10 @@ public:
     // written). Otherwise the error has been reported and the window stays
     // open, shown and usable, with the settings store kept for the next close.
     // Once a close has succeeded the form is closing: enter and exit
-    // notifications stop, and a further close request writes nothing.
+    // notifications stop, and a further close request writes nothing. A
+    // close request that arrives while a close runs (from the loop of its
+    // error box: a close message, the task bar) does nothing and gives
+    // false: the close that runs decides.
     bool RunClose() noexcept;
 
     // The user has moved the keyboard focus to `control`: an edit, or
@@ -101,13 +113,18 @@ public:
 
     bool Closing() const { return m_closing; }
 
+    // The control that the user is in: the last one the focus arrived at.
+    Control Focused() const { return m_focused; }
+
     // Sees every event that reaches a handler, just before the handler runs:
     // tests trace the order of events with it. An empty function sees none.
     void SetEventObserver(std::function<void(Control control, Event event)> observer);
 
     // The window is shown again after a successful close (a web page that
-    // was hidden and comes back): the form is no longer closing, and the next
-    // close saves afresh through a new settings store.
+    // was hidden and comes back): the form is no longer closing, the stored
+    // settings are taken again as at start-up (TakeStoredSettings in
+    // form/lifecycle.h), and the next close saves afresh through a new
+    // settings store.
     void Resume();
 
     // --- What the lifecycle uses. ---
@@ -127,6 +144,8 @@ public:
     void SetApplicationTitle(const std::string& title);
     // rgMeasure.ItemIndex: the unit system that the close saves.
     std::int32_t MeasureIndex() const;
+    // Kept by the lifecycle; the form marks what the user sets.
+    SettingsState& StoredSettings() { return m_settings; }
 
 protected:
     Form();
@@ -190,7 +209,9 @@ private:
     // The amount field whose amount was told last; Control::Form1 while
     // nothing stands told.
     Control m_announced = Control::Form1;
+    SettingsState m_settings;
     bool m_closing = false;
+    bool m_closeRunning = false;
 };
 
 // The label of the failed close's second button, which ends the program

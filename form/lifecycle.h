@@ -19,21 +19,34 @@ namespace brenvix {
 // Opens the settings store (form.OpenSettings()), copies the product caption
 // into the window caption and the application title, reads "Ratio" and
 // "Measure" (section "Defaults"; kStoredRatioDefault and
-// kStoredMeasureDefault when missing), then runs the calculator's start-up
-// (MixCalculator::StartUp): guards lowered, the ratio into the calculator
-// and the ratio field, the stored unit system selected and its pair of
-// fields shown. Its writes run the calculator's handlers as they would for
-// the user. Nothing here fails on ordinary input: reading never fails.
+// kStoredMeasureDefault when missing) in one read, then runs the calculator's
+// start-up (MixCalculator::StartUp): guards lowered, the ratio into the
+// calculator and the ratio field, the stored unit system selected and its
+// pair of fields shown. Its writes run the calculator's handlers as they would
+// for the user. Nothing here fails on ordinary input: reading never fails. It
+// keeps what the read found (form.StoredSettings()) for the close.
 void FormCreate(Form& form);
 
-// Writes "Measure", then "Ratio" (the last committed ratio, not the ratio
-// field's text), then releases the store. A failed write raises
-// EIniFileException and leaves the store open, so the next close writes both
-// again. A close after a successful one writes nothing.
+// Writes "Measure" and "Ratio" (the last committed ratio, not the ratio
+// field's text) in one write, then releases the store. When the store was
+// there but could not be read at start-up, only the values that the user set
+// meanwhile (a ratio committed with a new value, a unit item chosen) are
+// written, merged into the store as it is now; with none, nothing is written.
+// A failed write raises EIniFileException, writes nothing and leaves the
+// store open, so the next close writes again. A close after a successful one
+// writes nothing.
 void FormClose(Form& form);
 
 // A store again after a successful close, for a window that goes on after
 // it (Form::Resume); nothing when the store is still open.
 void ReopenSettingsStore(Form& form);
+
+// Reads the store again while the window runs (another instance may have
+// stored other values: a page's other tab, or the page itself coming back)
+// and takes each value that the user has not set since the form last read or
+// saved it, as start-up would show it (MixCalculator::TakeStoredRatio and
+// TakeStoredMeasure). A store that cannot be read changes nothing; with the
+// store closed, nothing is read.
+void TakeStoredSettings(Form& form);
 
 } // namespace brenvix

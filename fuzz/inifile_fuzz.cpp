@@ -21,9 +21,11 @@
 //   and exactly the one key line may differ; in it the bytes up to the value
 //   (key, blanks, "=", blanks, an opening quote) and after it (its closing
 //   quote, blanks, line ending) stay, and only the old value is replaced by
-//   the new one. A blank-only value goes with its blanks.
+//   the new one. A blank-only value goes with its blanks, but for a Ctrl-Z
+//   that ends the text.
 // - The key was missing: the new text is the old one with one block inserted
-//   at a line start or at the very end, and the block is our key line, with
+//   at a line start or at the very end (before a Ctrl-Z, one or more, that
+//   ends the text), and the block is our key line, with
 //   our section line in front of it when the section was missing, ended by
 //   the text's line ending, or led by it when inserted at the end of a text
 //   without a final line ending (which then still ends without one). So
@@ -133,6 +135,9 @@ void CheckValueReplaced(std::string_view before, std::string_view after, std::st
         --end;
     if (begin == end) { // nothing but blanks: they are the value
         begin = equals + 1, end = content.size();
+        // On the text's last line, a Ctrl-Z that ends the text stays.
+        while (content.size() == before.size() && end > begin && before[end - 1] == '\x1A')
+            --end;
         Require(old.empty());
     } else {
         if (IsQuoted(content.substr(begin, end - begin)))
@@ -161,7 +166,11 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
         eol + sectionLine + eol + keyLine,
     };
     const std::size_t bodyStart = before.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    const bool bodyUnterminated = before.size() > bodyStart && before.back() != '\n' && before.back() != '\r';
+    // The end for added lines: before a Ctrl-Z that ends the text.
+    std::size_t textEnd = before.size();
+    while (textEnd > bodyStart && before[textEnd - 1] == '\x1A')
+        --textEnd;
+    const bool bodyUnterminated = textEnd > bodyStart && before[textEnd - 1] != '\n' && before[textEnd - 1] != '\r';
 
     std::size_t prefix = 0;
     while (prefix < before.size() && before[prefix] == after[prefix])
@@ -172,7 +181,7 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
     bool found = false;
     for (std::size_t k = before.size() - suffix; k <= prefix && !found; ++k) {
         const bool atLineStart = IsLineStart(before, k, bodyStart);
-        const bool atUnterminatedEnd = k == before.size() && bodyUnterminated;
+        const bool atUnterminatedEnd = k == textEnd && bodyUnterminated;
         for (std::size_t form = 0; form < 4 && !found; ++form) {
             const std::string& block = blocks[form];
             const bool ledByLineEnding = form == 1 || form == 3;
@@ -180,7 +189,7 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
             if (ledByLineEnding ? !atUnterminatedEnd : !atLineStart)
                 continue;
             // A missing section goes at the end, never before other lines.
-            if (withSection && k != before.size())
+            if (withSection && k != textEnd)
                 continue;
             if (after.size() != before.size() + block.size())
                 continue;
@@ -189,8 +198,9 @@ void CheckLinesAdded(std::string_view before, std::string_view after, std::strin
     }
     Require(found);
     // A text without a final line ending keeps ending without one.
-    if (before.size() > bodyStart)
-        Require(!bodyUnterminated == (after.ends_with('\n') || after.ends_with('\r')));
+    const std::size_t afterEnd = after.size() - (before.size() - textEnd);
+    if (textEnd > bodyStart)
+        Require(!bodyUnterminated == (after[afterEnd - 1] == '\n' || after[afterEnd - 1] == '\r'));
 }
 
 // One edit, checked as described at the top.

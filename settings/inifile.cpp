@@ -3,6 +3,7 @@
 #include "calculator/asciicase.h"
 #include "settings/fileencoding.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace brenvix {
@@ -17,7 +18,21 @@ std::string_view Body(std::string_view text)
 }
 
 // Ctrl-Z ends many files that old DOS tools and editors wrote.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\x1A'; }
+constexpr char kCtrlZ = '\x1A';
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == kCtrlZ; }
+
+// Where the text ends for what is added to it: before the Ctrl-Z (one or more)
+// that ends it, which programs reading in text mode take as the end of the
+// file and would otherwise stop short of anything added after it.
+std::size_t TextEnd(std::string_view text)
+{
+    const std::size_t bodyStart = text.size() - Body(text).size();
+    std::size_t end = text.size();
+    while (end > bodyStart && text[end - 1] == kCtrlZ)
+        --end;
+    return end;
+}
 
 // A text that begins and ends with the same quote: the quotes are not part of
 // the value.
@@ -119,16 +134,16 @@ std::optional<KeyLine> ParseKeyLine(std::string_view text, const Line& line)
         parsed.value = content.substr(begin, end - begin);
     }
     parsed.valueBegin = line.begin + begin;
-    parsed.valueEnd = line.begin + end;
+    // A Ctrl-Z that ends the text stays after a blank value's replacement.
+    parsed.valueEnd = std::max(parsed.valueBegin, std::min(line.begin + end, TextEnd(text)));
     return parsed;
 }
 
 // What a scan for a key in a section found.
 struct Location {
     bool sectionFound = false;
-    std::optional<KeyLine> key;        // the first line of the key in the first section
-    std::size_t insertAt = 0;          // where a missing key's line goes
-    bool insertAtUnterminated = false; // that place is the end of a last line without line ending
+    std::optional<KeyLine> key; // the first line of the key in the first section
+    std::size_t insertAt = 0;   // where a missing key's line goes
 };
 
 Location Locate(std::string_view text, std::string_view section, std::string_view key)
@@ -145,7 +160,6 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
             if (EqualIgnoringAsciiCase(*name, section)) {
                 inSection = found.sectionFound = true;
                 found.insertAt = line.end;
-                found.insertAtUnterminated = line.end == line.contentEnd;
             }
             continue;
         }
@@ -157,7 +171,6 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
                 return found;
             }
             found.insertAt = line.end;
-            found.insertAtUnterminated = line.end == line.contentEnd;
         }
     }
     return found;
@@ -228,11 +241,12 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     }
 
     const std::string_view eol = LineEndingOf(text);
-    const std::size_t insertAt = found.sectionFound ? found.insertAt : text.size();
+    const std::size_t end = TextEnd(text);
+    const std::size_t insertAt = std::min(found.sectionFound ? found.insertAt : text.size(), end);
     // At the end of a last line without a line ending, the added lines carry
     // theirs in front, so that the text keeps ending without one.
-    const bool unterminated = found.sectionFound ? found.insertAtUnterminated
-                                                 : !Body(text).empty() && text.back() != '\n' && text.back() != '\r';
+    const std::size_t bodyStart = text.size() - Body(text).size();
+    const bool unterminated = insertAt > bodyStart && text[insertAt - 1] != '\n' && text[insertAt - 1] != '\r';
     result.append(text.substr(0, insertAt));
     if (unterminated)
         result.append(eol);

@@ -39,13 +39,18 @@
 // How the text is changed (SetIniValue):
 // - An existing key keeps its line: only the value between the blanks around it
 //   (and between its quotes) is replaced, so the key's spelling, the blanks,
-//   the quotes and the line ending stay.
+//   the quotes and the line ending stay. A value of blanks alone is replaced
+//   with its blanks.
 // - A missing key is added as "key=value" directly after the last key line of
 //   its section, or after the section line when the section has no key line,
 //   so that it joins the section's other keys rather than a comment meant for
 //   the next section.
 // - A missing section is added at the end of the text as "[section]" followed
 //   by the key line.
+// - A Ctrl-Z (one or more) that ends the text stays at its end: lines that
+//   would go at the end go before it, and so does a key added after a last
+//   line that it ends, and a blank value's replacement keeps it. Programs
+//   that read in text mode stop at it.
 // - Added lines end like the text's first line does ("\r\n", "\n" or "\r",
 //   and kNewTextLineEnding for a text with no line ending at all). Added
 //   at the end of a text without a final line ending, they get the line ending

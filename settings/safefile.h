@@ -14,13 +14,17 @@
 namespace brenvix {
 
 // The whole content of the regular file at `path` (symlinks followed), or
-// nullopt when there is none to read: missing, a dangling link, unreadable, a
-// directory, a FIFO, a device or a socket, or a read error. Never blocks: the
-// file is opened non-blocking and checked to be a regular file before a byte
-// is read. Creates and changes nothing. On Windows a file that another
-// program holds against reading (a sharing or lock violation) is tried again
-// for up to about three seconds before it counts as unreadable.
-std::optional<std::string> ReadRegularFile(const std::string& path);
+// nullopt when there is none to read, with `why` saying why: ENOENT when the
+// file is not there (a missing file or folder, a dangling link, the empty
+// path), otherwise the reason that a file that is there could not be read
+// (EACCES, EISDIR for a directory, EINVAL for a FIFO, a device or a socket,
+// EBUSY for a file that another program holds against reading, or a read
+// error). Never blocks: the file is opened non-blocking and checked to be a
+// regular file before a byte is read. Creates and changes nothing. On Windows
+// a file that another program holds against reading (a sharing or lock
+// violation) is tried again for up to about three seconds before it counts
+// as unreadable.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::error_code& why);
 
 // Replaces the content of the file at `path` with `edit(current content)`,
 // where the current content is read at the time of the call (the empty text
@@ -60,15 +64,34 @@ std::optional<std::string> ReadRegularFile(const std::string& path);
 // violation EBUSY; other Windows errors keep their system code. A failure at
 // any step removes the temporary file and leaves the old one byte for byte.
 // Another program that holds the file for a moment (a scanner, an indexer, a
-// sync client) is waited for: reading the old file and the final replace are
-// tried again while they fail with a sharing or lock violation, or with
-// access denied on a file without the read-only attribute, for up to about
-// three seconds in all; only then is the failure reported. There is no
-// fallback that rewrites the file in place, which a crash could leave torn.
-
+// sync client) is waited for: reading the old file while it is held against
+// reading, and the final replace, are tried again while they fail with a
+// sharing or lock violation, or (the replace only) with access denied on a
+// file without the read-only attribute, for up to about three seconds in all;
+// only then is the failure reported. Access denied when the old file is
+// opened is the user's permissions and is reported at once. A temporary file
+// that cannot be removed at once (a scanner holds it) is left behind, for
+// RemoveStaleTemporaryFiles at the next start, rather than waited for. There
+// is no fallback that rewrites the file in place, which a crash could leave
+// torn.
 //
 // Exceptions from `edit` (std::bad_alloc) propagate; nothing is left behind.
 [[nodiscard]] std::error_code
 ReplaceFileContent(const std::string& path, const std::function<std::optional<std::string>(const std::string&)>& edit);
+
+// How old a temporary file must be before RemoveStaleTemporaryFiles takes it:
+// older than any replace can be that another instance of the program is
+// running at that moment (the wait for a holder and the write together take
+// seconds).
+inline constexpr int kStaleTemporaryFileSeconds = 60;
+
+// Removes what earlier replaces of the file at `path` left beside it (the
+// file a symlink at `path` ends in): the regular files whose names are our
+// temporary files' for it (settings/temporaryname.h) and that were last
+// written more than kStaleTemporaryFileSeconds ago. A kill between the write
+// of a temporary file and its rename leaves one, and so does, on Windows, a
+// scanner that holds one when the replace fails. Touches no other file,
+// fails silently and never blocks for long.
+void RemoveStaleTemporaryFiles(const std::string& path) noexcept;
 
 } // namespace brenvix

@@ -1,12 +1,15 @@
 #include "settings/safefile.h"
 
+#include "settings/temporaryname.h"
 #include "settings/writeall.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,33 +110,24 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string RandomSuffix()
+// A value for TemporaryFileName: the clock, the process and a counter.
+std::uint64_t Entropy()
 {
     static std::atomic<std::uint64_t> counter = 0;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                      (static_cast<std::uint64_t>(::getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15ULL);
-    // splitmix64 finaliser: spreads the bits of the mixed inputs.
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    x ^= x >> 31;
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 8; ++i, x /= 36)
-        suffix += kDigits[x % 36];
-    return suffix;
+    return static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+           (static_cast<std::uint64_t>(::getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15ULL);
 }
 
-// Creates a new temporary file beside `target`: "<name>.tmp-<random>", the
-// name cut so that the whole stays within the usual 255-byte limit.
+// Creates a new temporary file beside `target` (settings/temporaryname.h).
 std::error_code CreateTemporary(const std::string& target, mode_t mode, std::string& temporary, FileDescriptor& fd)
 {
     const std::size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = target.substr(directory.size()).substr(0, 200);
+    const std::string name = target.substr(directory.size());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = directory + name + ".tmp-" + RandomSuffix();
+        temporary = directory + TemporaryFileName(name, Entropy());
         const int handle =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, mode);
         if (handle >= 0) {
@@ -204,17 +198,30 @@ std::error_code CopyOwnerAndMode(int fd, const struct stat& old)
 
 } // namespace
 
-std::optional<std::string> ReadRegularFile(const std::string& path)
+std::optional<std::string> ReadRegularFile(const std::string& path, std::error_code& why)
 {
     FileDescriptor fd(OpenForReading(path));
-    if (!fd.IsOpen())
+    if (!fd.IsOpen()) {
+        // A path through something that is not a directory names no file
+        // either.
+        why = errno == ENOTDIR ? Error(std::errc::no_such_file_or_directory) : LastError();
         return std::nullopt;
+    }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd.Get(), &info) != 0) {
+        why = LastError();
         return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = Error(S_ISDIR(info.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+        return std::nullopt;
+    }
     std::string content;
-    if (ReadAll(fd.Get(), content))
+    if (const std::error_code error = ReadAll(fd.Get(), content)) {
+        why = error;
         return std::nullopt;
+    }
+    why.clear();
     return content;
 }
 
@@ -251,6 +258,41 @@ std::error_code ReplaceFileContent(const std::string& path,
         return error;
     }
     return SyncDirectory(DirectoryOf(target));
+}
+
+void RemoveStaleTemporaryFiles(const std::string& path) noexcept
+{
+    try {
+        std::string target;
+        if (path.empty() || ResolveLinks(path, target))
+            return;
+        const std::string directory = DirectoryOf(target);
+        const std::size_t slash = target.rfind('/');
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return;
+        DIR* entries = ::fdopendir(folder); // owns the descriptor from now on
+        if (entries == nullptr) {
+            ::close(folder);
+            return;
+        }
+        const int dirFd = ::dirfd(entries);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        while (const dirent* entry = ::readdir(entries)) {
+            if (!IsTemporaryFileName(entry->d_name, name))
+                continue;
+            struct stat info {};
+            if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            if (now.tv_sec - info.st_mtim.tv_sec > kStaleTemporaryFileSeconds)
+                ::unlinkat(dirFd, entry->d_name, 0);
+        }
+        ::closedir(entries);
+    } catch (const std::bad_alloc&) {
+        // Left for the next start.
+    }
 }
 
 } // namespace brenvix

@@ -1,10 +1,12 @@
 #include "settings/safefile.h"
 
+#include "settings/temporaryname.h"
 #include "system/widetext.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <new>
 
 #include <windows.h>
 
@@ -146,22 +148,14 @@ std::error_code WriteAllTo(HANDLE file, std::string_view data)
     return {};
 }
 
-std::wstring RandomSuffix()
+// A value for TemporaryFileName: the clock, the process and a counter.
+std::uint64_t Entropy()
 {
     static std::atomic<std::uint64_t> counter = 0;
     LARGE_INTEGER now{};
     ::QueryPerformanceCounter(&now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^
-                      (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
-    // splitmix64 finaliser: spreads the bits of the mixed inputs.
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    x ^= x >> 31;
-    static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
-    std::wstring suffix;
-    for (int i = 0; i < 8; ++i, x /= 36)
-        suffix += kDigits[x % 36];
-    return suffix;
+    return static_cast<std::uint64_t>(now.QuadPart) ^ (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+           (++counter * 0x9E3779B97F4A7C15ULL);
 }
 
 // `path` as the system calls take it. A long path (the folder of a portable
@@ -252,18 +246,23 @@ std::error_code ReadOldFile(const std::wstring& target, OldFile& old)
     return file.Close();
 }
 
-// Creates a new temporary file beside `target`: "<name>.tmp-<random>", the
-// name cut so that the whole stays within the usual 255-character limit. It
+// The position in `path` where its last component starts.
+std::size_t NameStart(const std::wstring& path)
+{
+    const std::size_t separator = path.find_last_of(L"\\/:");
+    return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
+// Creates a new temporary file beside `target` (settings/temporaryname.h). It
 // takes the attributes of the old file that describe it (hidden, say).
 std::error_code CreateTemporary(const std::wstring& target, DWORD attributes, std::wstring& temporary, FileHandle& file)
 {
-    const std::size_t separator = target.find_last_of(L"\\/:");
-    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
-    const std::wstring name = target.substr(nameStart).substr(0, 200);
+    const std::size_t nameStart = NameStart(target);
+    const std::string name = FromWide(std::wstring_view(target).substr(nameStart));
     const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target.substr(0, nameStart) + name + L".tmp-" + RandomSuffix();
+        temporary = target.substr(0, nameStart) + ToWide(TemporaryFileName(name, Entropy()));
         const HANDLE handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
@@ -278,30 +277,38 @@ std::error_code CreateTemporary(const std::wstring& target, DWORD attributes, st
 
 } // namespace
 
-std::optional<std::string> ReadRegularFile(const std::string& path)
+std::optional<std::string> ReadRegularFile(const std::string& path, std::error_code& why)
 {
+    why = Error(std::errc::no_such_file_or_directory);
     if (path.empty())
         return std::nullopt;
     const std::wstring widePath = SystemPath(path);
     // A program that holds the file against reading for a moment would
-    // otherwise make the stored settings look missing, and the next close
-    // write the defaults over them. Only the violations count here: "access
-    // denied" on reading is the file's permissions.
+    // otherwise make the stored settings look unreadable. Only the
+    // violations count here: "access denied" on reading is the file's
+    // permissions.
     HeldFileRetry retry;
     for (;;) {
         // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it
-        // fails here; a device or a pipe is refused by its type.
+        // fails here (access denied, as Windows reports a folder); a device
+        // or a pipe is refused by its type.
         FileHandle file(OpenExisting(widePath, GENERIC_READ));
         std::error_code error = file.IsOpen() ? std::error_code() : LastError();
-        if (!error && ::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        if (!error && ::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+            why = Error(std::errc::invalid_argument);
             return std::nullopt;
+        }
         std::string content;
         if (!error)
             error = ReadAll(file.Get(), content);
-        if (!error)
+        if (!error) {
+            why.clear();
             return content;
-        if (!retry.PauseIfHeld(error, widePath, false))
+        }
+        if (!retry.PauseIfHeld(error, widePath, false)) {
+            why = error;
             return std::nullopt;
+        }
     }
 }
 
@@ -323,7 +330,9 @@ std::error_code ReplaceFileContent(const std::string& path,
         const std::error_code error = ReadOldFile(target, old);
         if (!error)
             break;
-        if (!retry.PauseIfHeld(error, target))
+        // Access denied on opening the old file is the user's permissions
+        // (a file or folder the user may not write), not a holder's.
+        if (!retry.PauseIfHeld(error, target, false))
             return error;
     }
     const std::optional<std::string> content = edit(old.content);
@@ -348,13 +357,55 @@ std::error_code ReplaceFileContent(const std::string& path,
         if (retry.PauseIfHeld(error, target))
             error.clear();
     }
-    if (error) {
-        // The temporary file goes even when a scanner still holds it.
-        HeldFileRetry removal;
-        while (!::DeleteFileW(temporary.c_str()) && removal.PauseIfHeld(LastError(), temporary)) {
-        }
-    }
+    // One try: a scanner that holds the temporary file now may hold it for
+    // long, and the close has waited its time already. What stays is
+    // removed at the next start (RemoveStaleTemporaryFiles).
+    if (error)
+        ::DeleteFileW(temporary.c_str());
     return error;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& path) noexcept
+{
+    try {
+        if (path.empty())
+            return;
+        const std::wstring widePath = SystemPath(path);
+        std::wstring target;
+        if (ResolveLink(widePath, ::GetFileAttributesW(widePath.c_str()), target))
+            return;
+        const std::size_t nameStart = NameStart(target);
+        const std::wstring folder = target.substr(0, nameStart);
+        const std::string name = FromWide(std::wstring_view(target).substr(nameStart));
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileW((target + L".tmp-*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        struct SearchEnd {
+            HANDLE search;
+            ~SearchEnd() { ::FindClose(search); }
+        } end{search};
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& time) {
+            return static_cast<ULONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+        };
+        constexpr ULONGLONG kTicksPerSecond = 10'000'000; // FILETIME counts 100 ns
+        do {
+            if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+                !IsTemporaryFileName(FromWide(found.cFileName), name))
+                continue;
+            const ULONGLONG written = ticks(found.ftLastWriteTime);
+            if (ticks(now) > written && ticks(now) - written > kStaleTemporaryFileSeconds * kTicksPerSecond) {
+                // Our temporary files never have the read-only attribute;
+                // one that has it now was made so by someone, and stays.
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0)
+                    ::DeleteFileW((folder + found.cFileName).c_str());
+            }
+        } while (::FindNextFileW(search, &found));
+    } catch (const std::bad_alloc&) {
+        // Left for the next start.
+    }
 }
 
 } // namespace brenvix

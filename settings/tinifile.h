@@ -2,14 +2,15 @@
 
 // The settings store: integer values in an INI file, read when asked and
 // written through at once. It holds nothing but the file's path, so every read
-// sees the file as it is at that moment and every write changes only the one
-// value, keeping the rest of the file (comments, other sections and keys,
+// sees the file as it is at that moment and every write changes only its
+// values, keeping the rest of the file (comments, other sections and keys,
 // their order and line endings) byte for byte.
 
 #include "settings/settingsstore.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,6 +50,20 @@ public:
     // next write is tried afresh.
     void WriteInt(std::string_view section, std::string_view key, std::int32_t value);
 
+    // The values of all `settings` from one read of the file, each as ReadInt
+    // gives it with the value it came with as the default, and what the read
+    // found: Missing when the file is not there, Unreadable when it is there
+    // but cannot be read (see ReadRegularFile in settings/safefile.h).
+    StoreState ReadInts(std::string_view section, std::span<IntSetting> settings) const noexcept;
+
+    // WriteInt of every one of `settings`, in their order, as one replace of
+    // the file: it reads the file once, sets each value and replaces the file
+    // once, so that the file holds either all of them or, when it raises,
+    // none. The bytes are those that the WriteInt calls one after another
+    // give. On Windows the whole write waits for a holder about three seconds
+    // at most.
+    void WriteInts(std::string_view section, std::span<const IntSetting> settings);
+
     // Ends the use of the store. Every write has reached the file when it
     // returned, so there is nothing to flush; raises nothing.
     void Release() noexcept {}
@@ -66,14 +81,13 @@ public:
 
     const TIniFile& File() const noexcept { return m_file; }
 
-    std::int32_t ReadInt(std::string_view section, std::string_view key,
-                         std::int32_t defaultValue) const noexcept override
+    StoreState ReadInts(std::string_view section, std::span<IntSetting> settings) const noexcept override
     {
-        return m_file.ReadInt(section, key, defaultValue);
+        return m_file.ReadInts(section, settings);
     }
-    void WriteInt(std::string_view section, std::string_view key, std::int32_t value) override
+    void WriteInts(std::string_view section, std::span<const IntSetting> settings) override
     {
-        m_file.WriteInt(section, key, value);
+        m_file.WriteInts(section, settings);
     }
     void Release() noexcept override { m_file.Release(); }
 
@@ -82,7 +96,9 @@ private:
 };
 
 // The program's own settings file: a store on SettingsFilePath of the running
-// executable (settings/settingspath.h).
+// executable (settings/settingspath.h). Opened at start-up, it first removes
+// the temporary files that an earlier run left beside the file
+// (RemoveStaleTemporaryFiles in settings/safefile.h).
 std::unique_ptr<SettingsStore> OpenSettingsBesideExecutable();
 
 } // namespace brenvix

@@ -7,6 +7,7 @@
 #include "calculator/ratiotext.h"
 #include "form/boundary.h"
 #include "form/form.h"
+#include "form/lifecycle.h"
 #include "form/screenreader.h"
 #include "settings/settingsstore.h"
 #include "web/domfields.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,21 +46,34 @@ std::string TakeText(char* pointer)
 // "Measure"): a page has no other section.
 class BrowserStorage : public brenvix::SettingsStore {
 public:
-    std::int32_t ReadInt(std::string_view /*section*/, std::string_view key,
-                         std::int32_t defaultValue) const noexcept override
+    // Missing when neither key is stored: a first visit, or storage that the
+    // browser refuses (whose page then says so).
+    brenvix::StoreState ReadInts(std::string_view /*section*/,
+                                 std::span<brenvix::IntSetting> settings) const noexcept override
     {
-        char* stored = brenvix_storage_read(key.data(), static_cast<int>(key.size()));
-        if (stored == nullptr)
-            return defaultValue;
-        return brenvix::ParseRatio(TakeText(stored)).value_or(defaultValue);
+        bool found = false;
+        for (brenvix::IntSetting& setting : settings) {
+            char* stored = brenvix_storage_read(setting.key.data(), static_cast<int>(setting.key.size()));
+            if (stored == nullptr)
+                continue;
+            found = true;
+            setting.value = brenvix::ParseRatio(TakeText(stored)).value_or(setting.value);
+        }
+        return found ? brenvix::StoreState::Read : brenvix::StoreState::Missing;
     }
 
-    void WriteInt(std::string_view /*section*/, std::string_view key, std::int32_t value) override
+    // Key by key: the browser's storage has no change of several keys in
+    // one. A browser that refuses its storage refuses the first.
+    void WriteInts(std::string_view /*section*/, std::span<const brenvix::IntSetting> settings) override
     {
-        const std::string text = brenvix::FormatRatio(value);
-        if (brenvix_storage_write(key.data(), static_cast<int>(key.size()), text.data(),
-                                  static_cast<int>(text.size())) == 0)
-            brenvix::Raise(brenvix::Exception("Unable to write to the browser's storage"));
+        for (const brenvix::IntSetting& setting : settings) {
+            const std::string text = brenvix::FormatRatio(setting.value);
+            if (brenvix_storage_write(setting.key.data(), static_cast<int>(setting.key.size()), text.data(),
+                                      static_cast<int>(text.size())) == 0) {
+                brenvix::Raise(brenvix::Exception("Unable to write to the browser's storage"));
+                return;
+            }
+        }
     }
 
     void Release() noexcept override {}
@@ -200,8 +215,16 @@ EMSCRIPTEN_KEEPALIVE void brenvix_measure_selected(int index)
 }
 
 // The page is going away or hidden: the close saves the settings. Shown
-// again, the page goes on, and its next close saves afresh.
+// again, the page starts afresh from the stored settings and goes on, and its
+// next close saves again.
 EMSCRIPTEN_KEEPALIVE void brenvix_close() { ThePage()->RunClose(); }
 EMSCRIPTEN_KEEPALIVE void brenvix_resume() { ThePage()->Resume(); }
+
+// Another tab of the page stored settings: this one takes those its user has
+// not changed since, so that its own close never writes older ones back.
+EMSCRIPTEN_KEEPALIVE void brenvix_settings_stored()
+{
+    brenvix::RunInBoundary([] { brenvix::TakeStoredSettings(*ThePage()); });
+}
 
 } // extern "C"

@@ -339,10 +339,18 @@ void TForm1::OnClose()
 {
     if (Closing())
         return;
+    // A close request made while the box of a failed close was open (a
+    // close message or taskkill, which closes the box too, or the task bar)
+    // does nothing, also when it is handled only once the box has gone: the
+    // box's answer was the answer to it.
+    if (m_failedCloseEnded && static_cast<LONG>(GetMessageTime() - *m_failedCloseEnded) <= 0)
+        return;
     // A close step that failed has been reported; unless the user chose to
     // close without saving, the window stays open and usable, as it was.
     if (RunClose())
         EndProgram();
+    else
+        m_failedCloseEnded = GetTickCount();
 }
 
 void TForm1::OnPaint()

@@ -269,6 +269,49 @@ done <<'CASES'
 2 1
 1 1.5
 CASES
+
+echo "== straddling two screens of different scale, the window settles"
+# Moved so that its centre lies just over the edge onto the x1 screen, the
+# x2 window shrinks there, and about its top-left corner its centre would go
+# back to the x2 screen, and so on. It must settle: at the scale of the
+# screen its centre is on, and the same at every look for a second.
+centre_scale() { # window scale_a scale_b
+    local x width
+    x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+    width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+    if [ $((${x:-0} + ${width:-0} / 2)) -lt 640 ]; then echo "$2"; else echo "$3"; fi
+}
+settled() { # window scale_a scale_b
+    local scale
+    scale=$(centre_scale "$1" "$2" "$3")
+    echo "$(fits_at "$scale" "$1") $(xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | tr '\n' x)"
+}
+while read -r scale_a scale_b x; do
+    dir=$(new_dir)
+    QT_SCREEN_SCALE_FACTORS="A=$scale_a;B=$scale_b" "$dir/brenvix" &
+    pid=$!
+    pids+=("$pid")
+    eventually 1 "the window" window_count "$pid" || continue
+    wid=$(windows_of "$pid")
+    eventually fits "started on A (x$scale_a)" fits_at "$scale_a" "$wid"
+    xdotool windowmove --sync "$wid" "$x" 300
+    now=
+    for _ in $(seq 100); do
+        now=$(settled "$wid" "$scale_a" "$scale_b")
+        [ "${now%% *}" = fits ] && break
+        sleep 0.1
+    done
+    expect_eq fits "${now%% *}" "x$scale_a | x$scale_b, moved to $x: fits the screen of its centre"
+    for _ in $(seq 10); do
+        sleep 0.1
+        expect_eq "$now" "$(settled "$wid" "$scale_a" "$scale_b")" "x$scale_a | x$scale_b, moved to $x: a second later"
+    done
+    kill -TERM "$pid"
+    wait_gone "$pid" >/dev/null
+done <<'CASES'
+2 1 400
+1.5 1 450
+CASES
 xrandr --delmonitor A
 xrandr --delmonitor B
 

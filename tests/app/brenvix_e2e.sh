@@ -213,6 +213,52 @@ wait_exit "$pid"
 expect_eq 0 "$code" "exit code without saving"
 expect_eq "$(three_lines 0 50)" "$(ini "$dir")" "file unchanged"
 
+echo "== a settings file the user may not read: shown as the defaults, and only what the user sets is written"
+# The program runs as nobody (root reads any file). Columns: the keys from
+# the first focus, whether the file may be read again by the close (as when
+# a holder lets go), how the close ends, and the file afterwards.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    chmod 0755 "$scratch"
+    while read -r steps readable ending after; do
+        what="${steps//_/ }, readable at the close: $readable"
+        dir=$(new_dir)
+        printf '; kept\n[Defaults]\nRatio=45\nMeasure=0\n' >"$dir/brenvix.INI"
+        cp "$dir/brenvix.INI" "$dir/original"
+        chown 65534:65534 "$dir" "$dir/brenvix.INI"
+        chmod 0200 "$dir/brenvix.INI"
+        HOME=$dir setpriv --reuid=65534 --regid=65534 --clear-groups "$dir/brenvix" &
+        pid=$!
+        pids+=("$pid")
+        eventually 1 "$what: the window" window_count "$pid" || continue
+        wid=$(windows_of "$pid")
+        expect_eq 32 "$(ratio_text "$wid")" "$what: the ratio shown"
+        [ "$steps" = - ] || keys "$wid" ${steps//_/ }
+        [ "$readable" = yes ] && chmod 0600 "$dir/brenvix.INI"
+        keys "$wid" alt+F4
+        if [ "$ending" = box ]; then
+            eventually 2 "$what: main window and error box" window_count "$pid"
+            keys "$(windows_of "$pid" | tail -n 1)" Tab space # "Close without saving"
+        fi
+        wait_exit "$pid"
+        expect_eq 0 "$code" "$what: exit code"
+        chmod 0600 "$dir/brenvix.INI"
+        if [ "$after" = unchanged ]; then
+            cmp -s "$dir/original" "$dir/brenvix.INI" || fail "$what: the file became [$(cat "$dir/brenvix.INI")]"
+        else
+            expect_eq "$(printf '; kept\n[Defaults]\nRatio=%s\nMeasure=%s\n' ${after//_/ })" \
+                "$(cat "$dir/brenvix.INI")" "$what: the file"
+        fi
+    done <<'CASES'
+- no exit unchanged
+- yes exit unchanged
+Down yes exit 45_1
+Tab_4_0_Tab yes exit 40_0
+Down no box unchanged
+CASES
+else
+    echo "SKIP: needs root and setpriv to run the program as another user"
+fi
+
 echo "== two instances: the one closed last decides"
 dir=$(new_dir)
 start "$dir"

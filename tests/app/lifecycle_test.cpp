@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +63,7 @@ private slots:
     void closeWithoutSavingEndsWithoutWriting();
     void failedCloseBoxDismissedMeansOk_data();
     void failedCloseBoxDismissedMeansOk();
+    void aCloseDuringTheFailedClosesBoxDoesNothing();
 
 private:
     void Create();
@@ -198,6 +200,33 @@ void LifecycleTest::failedCloseBoxDismissedMeansOk()
     QVERIFY(m_form->isVisible());
     QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
     QVERIFY(IniFile != nullptr);
+}
+
+// A second close event while the box of a failed close is open (the window
+// manager's close button again, a session's request) closes nothing, writes
+// nothing and opens no second box.
+void LifecycleTest::aCloseDuringTheFailedClosesBoxDoesNothing()
+{
+    WriteSettings(Three(0, 50).toStdString());
+    chmod(SettingsPath().c_str(), 0444);
+    Create();
+    m_form->rgMeasure()->SetItemIndex(1);
+    bool closedDuringTheBox = true;
+    m_watchdog->Expect([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        // Straight to the window's handler: QWidget::close() itself would
+        // stop at Qt's own guard.
+        QCloseEvent second;
+        QApplication::sendEvent(m_form.get(), &second);
+        closedDuringTheBox = second.isAccepted();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!m_form->close());
+    QVERIFY(!closedDuringTheBox);
+    QCOMPARE(m_watchdog->Handled(), 1);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(QString::fromStdString(ReadSettings()), Three(0, 50));
 }
 
 // Runs the tests from a copy of this program in a private directory, so that

@@ -1,15 +1,17 @@
-// Faults during the close's settings writes, injected into a real writer
-// process (settings_writer, which writes Measure=1 and then Ratio=50): a kill
-// at every system call of the writes and at random moments; EIO, ENOSPC and
-// EACCES at every file call; a full disk at every fill level; a file-size
-// limit at every byte; files and directories that may not be written, for
-// root and for nobody. In every case the settings file holds exactly what it
-// held before or after one of the writes, a failure is reported as "Unable to
-// write to <path>", and no temporary file is left behind -- except where a
-// kill lands between the creation of the temporary file and its rename: no
-// code runs after SIGKILL, so that file stays, and the tests count it.
+// Faults during the close's settings write, injected into a real writer
+// process (settings_writer, which writes Measure=1 and Ratio=50 in one write,
+// as the close does): a kill at every system call of the write and at random
+// moments; EIO, ENOSPC and EACCES at every file call; a full disk at every
+// fill level; a file-size limit at every byte; files and directories that may
+// not be written, for root and for nobody. In every case the settings file
+// holds exactly what it held before the close or both new values, never one
+// of them alone; a failure is reported as "Unable to write to <path>", and no
+// temporary file is left behind -- except where a kill lands between the
+// creation of the temporary file and its rename: no code runs after SIGKILL,
+// so that file stays (the next start removes it), and the tests count it.
 // Each test prints its figures: what it tried and what each case left.
 
+#include "settings/safefile.h"
 #include "tests/settings/testfiles.h"
 #include "tests/settings/writerprocess.h"
 
@@ -114,13 +116,12 @@ std::string EnterPrivateMountNamespace()
     return {};
 }
 
-// A settings file as it stands before the close, and what the close's two
-// writes make of it.
+// A settings file as it stands before the close, and what the close's write
+// makes of it.
 struct Scenario {
     const char* name;
     std::optional<std::string> old; // nullopt: no file yet
-    std::string mid;                // after the write of Measure
-    std::string updated;            // after both writes
+    std::string updated;            // after the close
     bool throughSymlink;            // MIXER.INI is a link to real.ini beside it
 };
 
@@ -128,11 +129,9 @@ void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
 const Scenario kScenarios[] = {
     {"ExistingFile", "; Brenvix\r\n[Defaults]\r\nRatio=40\r\n\r\n[Other]\r\nkey=value\r\n",
-     "; Brenvix\r\n[Defaults]\r\nRatio=40\r\nMeasure=1\r\n\r\n[Other]\r\nkey=value\r\n",
      "; Brenvix\r\n[Defaults]\r\nRatio=50\r\nMeasure=1\r\n\r\n[Other]\r\nkey=value\r\n", false},
-    {"FirstRun", std::nullopt, "[Defaults]\nMeasure=1\n", "[Defaults]\nMeasure=1\nRatio=50\n", false},
-    {"ThroughSymlink", "[Defaults]\nMeasure=0\nRatio=40\n", "[Defaults]\nMeasure=1\nRatio=40\n",
-     "[Defaults]\nMeasure=1\nRatio=50\n", true},
+    {"FirstRun", std::nullopt, "[Defaults]\nMeasure=1\nRatio=50\n", false},
+    {"ThroughSymlink", "[Defaults]\nMeasure=0\nRatio=40\n", "[Defaults]\nMeasure=1\nRatio=50\n", true},
 };
 
 // The directory of a scenario's settings file.
@@ -154,8 +153,8 @@ public:
             WriteFile(Target(), *m_scenario.old);
     }
 
-    // "old", "mid" (Measure written) or "new" for the file's content, or a
-    // description of anything else.
+    // "old" or "new" for the file's content, or a description of anything
+    // else.
     std::string State() const
     {
         if (m_scenario.throughSymlink && !fs::is_symlink(Path()))
@@ -163,8 +162,6 @@ public:
         const auto content = ReadIfThere(Target());
         if (content == m_scenario.old)
             return "old";
-        if (content == m_scenario.mid)
-            return "mid";
         if (content == m_scenario.updated)
             return "new";
         return content ? "other content: " + *content : "no file";
@@ -220,7 +217,7 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
     const std::string traceFile = traces / "trace";
     const std::string path = dir.Path();
 
-    // The calls of the two writes, from a run without faults.
+    // The calls of the write, from a run without faults.
     dir.Reset();
     const ProcessEnd clean = RunUnderStrace(traceFile, "", CloseCommand(path));
     ASSERT_TRUE(clean.exited && clean.code == 0 && clean.output == "ok\n") << clean.Describe();
@@ -228,32 +225,27 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
     const std::vector<SystemCall> calls = testing::ReadTrace(traceFile);
     const std::vector<std::string> described = testing::DescribeCalls(calls);
     const std::size_t begin = testing::FindCall(calls, "/brenvix-fault-window/begin");
-    const std::size_t between = testing::FindCall(calls, "/brenvix-fault-window/between");
     const std::size_t end = testing::FindCall(calls, "/brenvix-fault-window/end");
-    ASSERT_TRUE(begin < between && between < end && end < calls.size()) << "no marks in " << traceFile;
-    // Per write: where its temporary file is created and where it is renamed.
-    std::size_t created[2] = {0, 0};
-    std::size_t renamed[2] = {0, 0};
+    ASSERT_TRUE(begin < end && end < calls.size()) << "no marks in " << traceFile;
+    // Where its temporary file is created and where it is renamed: once each,
+    // the close being one write.
+    std::size_t created = 0, renamed = 0, temporaries = 0, renames = 0;
     for (std::size_t i = begin; i < end; ++i) {
-        const int write = i < between ? 0 : 1;
         if (described[i] == "openat temporary file")
-            created[write] = i;
+            created = i, ++temporaries;
         if (calls[i].name == "rename")
-            renamed[write] = i;
+            renamed = i, ++renames;
     }
-    ASSERT_TRUE(created[0] && renamed[0] && created[1] && renamed[1]) << "no temporary file or rename seen";
-    const std::string before[2] = {"old", "mid"};
-    const std::string after[2] = {"mid", "new"};
+    ASSERT_TRUE(temporaries == 1 && renames == 1)
+        << temporaries << " temporary files and " << renames << " renames in one close";
 
-    std::vector<std::vector<std::string>> table = {
-        {"write", "system call", "SIGKILL", "EIO", "ENOSPC", "EACCES", "0 bytes"}};
+    std::vector<std::vector<std::string>> table = {{"system call", "SIGKILL", "EIO", "ENOSPC", "EACCES", "0 bytes"}};
     int kills = 0, leftovers = 0, injections = 0, tolerated = 0;
-    // A kill before the "end" mark is a kill after the last call of the writes.
+    // A kill before the "end" mark is a kill after the last call of the write.
     for (std::size_t i = begin + 1; i <= end; ++i) {
         const SystemCall& call = calls[i];
-        const int write = i <= between ? 0 : 1;
-        SCOPED_TRACE("call " + std::to_string(i - begin) + " of the writes: " + call.line);
-        std::vector<std::string> row = {write == 0 ? "Measure" : "Ratio", described[i]};
+        SCOPED_TRACE("call " + std::to_string(i - begin) + " of the write: " + call.line);
+        std::vector<std::string> row = {described[i]};
         const std::string when = ":when=" + std::to_string(call.occurrence);
 
         dir.Reset();
@@ -261,14 +253,14 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
         ++kills;
         EXPECT_TRUE(killed.Killed(SIGKILL)) << killed.Describe();
         EXPECT_EQ(i - begin, HitPosition(traceFile, false)) << "the kill landed elsewhere";
-        const std::string expected = i <= renamed[0] ? "old" : i <= renamed[1] ? "mid" : "new";
-        const bool temporaryLeft = (created[0] < i && i <= renamed[0]) || (created[1] < i && i <= renamed[1]);
+        const std::string expected = i <= renamed ? "old" : "new";
+        const bool temporaryLeft = created < i && i <= renamed;
         EXPECT_EQ(expected, dir.State());
         EXPECT_EQ(temporaryLeft ? 1u : 0u, dir.Strays().size());
         leftovers += static_cast<int>(dir.Strays().size());
         row.push_back(dir.State() + (dir.Strays().empty() ? "" : "+tmp"));
 
-        if (i == end || i == between || kFileCalls.count(call.name) == 0) {
+        if (i == end || kFileCalls.count(call.name) == 0) {
             row.insert(row.end(), {"-", "-", "-", "-"});
             table.push_back(row);
             continue;
@@ -294,7 +286,7 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
             } else {
                 EXPECT_TRUE(failed.exited && failed.code == 1) << failed.Describe();
                 EXPECT_EQ(0u, failed.output.rfind("error: Unable to write to " + path + " (", 0)) << failed.output;
-                EXPECT_EQ(i > renamed[write] ? after[write] : before[write], dir.State());
+                EXPECT_EQ(i > renamed ? "new" : "old", dir.State());
                 row.push_back((failed.code == 1 ? "error " : "? ") + dir.State());
             }
             EXPECT_EQ(std::vector<std::string>(), dir.Strays());
@@ -312,14 +304,12 @@ TEST_P(AtEverySystemCall, KillOrErrorLeavesTheOldOrTheNewFile)
 INSTANTIATE_TEST_SUITE_P(SettingsClose, AtEverySystemCall, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The loop writer's file after `writes` writes: it writes Measure=1,
-// Ratio=50, Measure=0, Ratio=40 and over again, starting from (0, 40).
+// The loop writer's file after `writes` closes: it writes Measure=1 and
+// Ratio=50, then Measure=0 and Ratio=40, and over again, starting from (0, 40).
 std::string LoopFileAfter(long writes)
 {
-    const long round = writes % 4;
-    const int measure = round == 1 || round == 2 ? 1 : 0;
-    const int ratio = round == 2 || round == 3 ? 50 : 40;
-    return "; Brenvix\n[Defaults]\nMeasure=" + std::to_string(measure) + "\nRatio=" + std::to_string(ratio) +
+    const bool odd = writes % 2 == 1;
+    return "; Brenvix\n[Defaults]\nMeasure=" + std::string(odd ? "1" : "0") + "\nRatio=" + (odd ? "50" : "40") +
            "\n\n[Other]\nkey=value\n";
 }
 
@@ -347,8 +337,8 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
         }
         const ProcessEnd end = writer.Wait();
         EXPECT_TRUE(end.Killed(SIGKILL)) << end.Describe();
-        // Killed after the rename of a write but before it said so, the
-        // file is one write further than the writer reported.
+        // Killed after the rename of a close but before it said so, the
+        // file is one close further than the writer reported.
         const std::string content = ReadFile(path);
         EXPECT_TRUE(content == LoopFileAfter(done) || content == LoopFileAfter(done + 1))
             << "after " << done << " writes: " << content;
@@ -364,15 +354,21 @@ TEST(AtRandomMoments, AKillLeavesTheFileOfALastWrite)
         most = std::max(most, done);
     }
     // Every leftover is one of the store's temporary files, "MIXER.INI.tmp-"
-    // and eight characters.
+    // and eight characters, which a start removes once no write can still be
+    // using it.
+    const std::string content = ReadFile(path);
     for (const std::string& name : ListDir(dir.Path().string())) {
         if (name != kFileName) {
             EXPECT_TRUE(name.rfind(kFileName + ".tmp-", 0) == 0 && name.size() == kFileName.size() + 13) << name;
+            fs::last_write_time(dir.Path() / name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
         }
     }
+    RemoveStaleTemporaryFiles(path);
+    EXPECT_EQ(std::vector<std::string>{kFileName}, ListDir(dir.Path().string()));
+    EXPECT_EQ(content, ReadFile(path));
     PrintTable("kills at random moments (0 to 20 ms into a writing loop, seed " + std::to_string(seed) + ")",
                {{"kills", std::to_string(kKills)},
-                {"writes finished before them",
+                {"closes finished before them",
                  std::to_string(writes) + " (" + std::to_string(fewest) + " to " + std::to_string(most) + " per kill)"},
                 {"killed after a rename, before reporting", std::to_string(afterRename)},
                 {"left a temporary file", std::to_string(leftovers)},
@@ -383,9 +379,10 @@ TEST(CloseOnAFullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to mount a small tmpfs";
-    // Sizes around page boundaries: the old file and the file with Measure
-    // take three pages, the file with both values four, so that a disk with
-    // three free pages takes the first write and refuses the second.
+    // Sizes around page boundaries: the old file, and the old file with
+    // Measure alone, take three pages, the file with both values four, so
+    // that a disk with three free pages would take Measure alone; the close
+    // writes both at once, and so needs four.
     const long page = ::sysconf(_SC_PAGESIZE);
     const std::string comment = "; " + std::string(static_cast<std::size_t>(3 * page - 15 - 14), 'x') + "\n";
     const std::string old = "[Defaults]\n" + comment;
@@ -422,10 +419,10 @@ TEST(CloseOnAFullDisk, EveryFillLevelKeepsTheOldOrTheNewFile)
             const std::string content = ReadFile(path);
             std::vector<std::string> names = ListDir(dir);
             const std::string state = content == old       ? "old"
-                                      : content == mid     ? "mid"
                                       : content == updated ? "new"
+                                      : content == mid     ? "mid"
                                                            : "other";
-            const std::string expected = freePages < 3 ? "old" : freePages == 3 ? "mid" : "new";
+            const std::string expected = freePages < 4 ? "old" : "new";
             const std::string what = "with " + std::to_string(freePages) + " free pages: ";
             failures += Check(state == expected, what + "the file is " + state + ", expected " + expected);
             failures += Check(expected == "new" ? end.output == "ok\n"
@@ -471,10 +468,10 @@ TEST(CloseUnderAFileSizeLimit, EveryByteOfTheLimitKeepsTheOldOrTheNewFile)
             GTEST_SKIP() << end.skip;
         const std::string content = ReadFile(path);
         const std::string state = content == old       ? "old"
-                                  : content == mid     ? "mid"
                                   : content == updated ? "new"
+                                  : content == mid     ? "mid"
                                                        : "other";
-        EXPECT_EQ(limit < mid.size() ? "old" : limit < updated.size() ? "mid" : "new", state);
+        EXPECT_EQ(limit < updated.size() ? "old" : "new", state);
         EXPECT_EQ(limit < updated.size() ? ErrorLine(path, "File too large") : "ok\n", end.output);
         EXPECT_EQ(std::vector<std::string>{kFileName}, ListDir(dir.Path().string()));
         const std::vector<std::string> row = {"", Verdict(end), state};

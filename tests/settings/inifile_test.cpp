@@ -142,6 +142,23 @@ TEST(SetIniValue, ChangesOnlyTheValueOrAddsWholeLines)
         {"a final Ctrl-Z stays", "[Defaults]\r\nRatio=40\x1A", "Ratio", "5", "[Defaults]\r\nRatio=5\x1A"},
         {"added before a last line of Ctrl-Z", "[Defaults]\r\nMeasure=1\r\n\x1A", "Ratio", "5",
          "[Defaults]\r\nMeasure=1\r\nRatio=5\r\n\x1A"},
+        // Programs that read in text mode stop at a Ctrl-Z: what is added
+        // goes before the one that ends the file, and a blank value's
+        // replacement keeps it.
+        {"section added before a final Ctrl-Z", "[Other]\r\nx=1\r\n\x1A", "Measure", "0",
+         "[Other]\r\nx=1\r\n[Defaults]\r\nMeasure=0\r\n\x1A"},
+        {"section added before Ctrl-Z ending the last line", "[Other]\r\nx=1\x1A\x1A", "Measure", "0",
+         "[Other]\r\nx=1\r\n[Defaults]\r\nMeasure=0\x1A\x1A"},
+        {"key added before Ctrl-Z ending its section's last line", "[Defaults]\r\nRatio=40\x1A", "Measure", "0",
+         "[Defaults]\r\nRatio=40\r\nMeasure=0\x1A"},
+        {"key added before Ctrl-Z ending the section line", "[Defaults]\x1A", "Measure", "0",
+         "[Defaults]" + nl + "Measure=0\x1A"},
+        {"an empty value before the final Ctrl-Z", "[Defaults]\r\nRatio=\x1A", "Ratio", "5",
+         "[Defaults]\r\nRatio=5\x1A"},
+        {"a blank value before the final Ctrl-Z", "[Defaults]\nRatio= \x1A", "Ratio", "5", "[Defaults]\nRatio=5\x1A"},
+        {"a Ctrl-Z inside the file is a blank like any", "[Defaults]\nRatio=\x1A\nMeasure=1\n", "Ratio", "5",
+         "[Defaults]\nRatio=5\nMeasure=1\n"},
+        {"a file of Ctrl-Z alone", "\x1A", "Measure", "0", "[Defaults]" + nl + "Measure=0" + nl + "\x1A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,16 +1,18 @@
-// The settings writes of one close, as a process of its own, so that the fault
+// The settings write of one close, as a process of its own, so that the fault
 // tests can kill it, inject errors into its system calls, limit its file size
 // or run it as another user or in a private mount.
 //
 //   settings_writer <path> <measure> <ratio>
-//       writes "Measure" and then "Ratio" in "Defaults", as the close does, and
-//       releases the store; prints "ok", or "error: <message> (<reason>)" and
-//       exits 1 when a write fails. The writes are bracketed by access() calls
-//       on paths under /brenvix-fault-window/ ("begin", "between", "end"), so
-//       that a trace tells their system calls from those of start and exit.
+//       writes "Measure" and "Ratio" in "Defaults" in one write, as the close
+//       does, and releases the store; prints "ok", or "error: <message>
+//       (<reason>)" and exits 1 when the write fails. The write is bracketed
+//       by access() calls on paths under /brenvix-fault-window/ ("begin",
+//       "end"), so that a trace tells its system calls from those of start
+//       and exit.
 //   settings_writer --loop <path>
-//       writes without end: Measure=1, Ratio=50, Measure=0, Ratio=40, and over
-//       again, printing "ready" once and then "w" after every write.
+//       closes without end: Measure=1 and Ratio=50, then Measure=0 and
+//       Ratio=40, and over again, printing "ready" once and then "w" after
+//       every close.
 #include "settings/tinifile.h"
 
 #include <charconv>
@@ -50,14 +52,19 @@ bool ParseInt(std::string_view text, std::int32_t& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// The close's one write of both values.
+void WriteBoth(brenvix::TIniFile& store, std::int32_t measure, std::int32_t ratio)
+{
+    const brenvix::IntSetting values[] = {{"Measure", measure}, {"Ratio", ratio}};
+    store.WriteInts("Defaults", values);
+}
+
 int Close(const std::string& path, std::int32_t measure, std::int32_t ratio)
 {
     brenvix::TIniFile store(path);
     try {
         Mark("/brenvix-fault-window/begin");
-        store.WriteInt("Defaults", "Measure", measure);
-        Mark("/brenvix-fault-window/between");
-        store.WriteInt("Defaults", "Ratio", ratio);
+        WriteBoth(store, measure, ratio);
         store.Release();
         Mark("/brenvix-fault-window/end");
     } catch (const brenvix::EIniFileException& e) {
@@ -73,13 +80,9 @@ int Close(const std::string& path, std::int32_t measure, std::int32_t ratio)
     brenvix::TIniFile store(path);
     Say("ready");
     for (;;) {
-        store.WriteInt("Defaults", "Measure", 1);
+        WriteBoth(store, 1, 50);
         Say("w");
-        store.WriteInt("Defaults", "Ratio", 50);
-        Say("w");
-        store.WriteInt("Defaults", "Measure", 0);
-        Say("w");
-        store.WriteInt("Defaults", "Ratio", 40);
+        WriteBoth(store, 0, 40);
         Say("w");
     }
 }

@@ -1,17 +1,21 @@
 // What the store does with the things a POSIX file system has and Windows
-// has not: modes and owners, symbolic links, FIFOs.
+// has not: modes and owners, other users, symbolic links, FIFOs.
 
 #include "settings/tinifile.h"
 
+#include "settings/safefile.h"
+#include "tests/settings/storetest.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,16 +25,12 @@ namespace {
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
+using testing::Store;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
 
-// A store on MIXER.INI in a scratch directory.
-class PosixStore : public ::testing::Test {
-protected:
-    ScratchDir dir;
-    std::string path = dir / "MIXER.INI";
-    TIniFile store{path};
-};
+// The cases of a POSIX file system.
+class PosixStore : public Store {};
 
 TEST_F(PosixStore, KeepsTheModeAndOwnerOfTheFile)
 {
@@ -114,21 +114,82 @@ TEST_F(PosixStore, SomethingOtherThanAFileGivesDefaultsAtOnceAndRefusesWrites)
     }
 }
 
+TEST_F(PosixStore, ReadIntsTellsWhatIsNotThereFromWhatCannotBeRead)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<std::string()> make; // makes the file, gives the path to read
+        StoreState state;
+    };
+    const Case cases[] = {
+        {"a dangling link",
+         [&] {
+             fs::create_symlink("gone.ini", path);
+             return path;
+         },
+         StoreState::Missing},
+        {"a path through a file",
+         [&] {
+             WriteFile(path, "[Defaults]\nRatio=45\n");
+             return path + "/x.INI";
+         },
+         StoreState::Missing},
+        {"a FIFO",
+         [&] {
+             ::mkfifo(path.c_str(), 0666);
+             return path;
+         },
+         StoreState::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        IntSetting values[] = {{"Ratio", 32}};
+        EXPECT_EQ(c.state, TIniFile(c.make()).ReadInts("Defaults", values));
+        EXPECT_EQ(32, values[0].value);
+    }
+}
+
+TEST_F(PosixStore, AFileThatTheUserMayNotReadIsUnreadableNotMissing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    WriteFile(path, "[Defaults]\nRatio=45\nMeasure=1\n");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0600));
+    const std::string result = testing::RunInChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return std::string("SKIP: cannot become nobody");
+        IntSetting values[] = {{"Ratio", 32}, {"Measure", 0}};
+        const StoreState state = store.ReadInts("Defaults", values);
+        return testing::Check(state == StoreState::Unreadable, "not unreadable") +
+               testing::Check(values[0].value == 32 && values[1].value == 0, "not the defaults");
+    });
+    if (result.rfind("SKIP: ", 0) == 0)
+        GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ("", result);
+}
+
+TEST_F(PosixStore, StaleTemporaryFilesAreFoundBesideTheLinkedFile)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/target.ini", "[Defaults]\nRatio=40\n");
+    fs::create_symlink("real/target.ini", path);
+    const std::string stale = dir / "real/target.ini.tmp-0a1b2c3d";
+    WriteFile(stale, "");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    RemoveStaleTemporaryFiles(path);
+    EXPECT_EQ(Names{"target.ini"}, ListDir(dir / "real"));
+    EXPECT_TRUE(fs::is_symlink(path));
+}
+
 TEST_F(PosixStore, AFailedWriteLeavesTheFileAndTheStoreUsable)
 {
     const std::string before = "[Defaults]\nRatio=40\n";
     WriteFile(path, before);
     ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
-    try {
-        store.WriteInt("Defaults", "Measure", 1);
-        FAIL() << "a file without write bits was written";
-    } catch (const Exception& e) {
-        EXPECT_EQ("Unable to write to " + path, e.Message());
-        ASSERT_NE(nullptr, dynamic_cast<const EIniFileException*>(&e));
-        EXPECT_EQ(std::errc::permission_denied, dynamic_cast<const EIniFileException&>(e).Reason());
-    }
-    EXPECT_EQ(before, ReadFile(path));
-    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+    ExpectRefusedWrite(before, std::errc::permission_denied);
     EXPECT_EQ(40, store.ReadInt("Defaults", "Ratio", 32));
 
     ASSERT_EQ(0, ::chmod(path.c_str(), 0644));

@@ -1,12 +1,17 @@
 #include "settings/tinifile.h"
 
 #include "settings/inifile.h"
+#include "settings/safefile.h"
+#include "tests/settings/storetest.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,16 +26,9 @@ namespace {
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
+using testing::Store;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
-
-// A store on MIXER.INI in a scratch directory.
-class Store : public ::testing::Test {
-protected:
-    ScratchDir dir;
-    std::string path = dir / "MIXER.INI";
-    TIniFile store{path};
-};
 
 struct ValueCase {
     std::string text;
@@ -183,6 +181,128 @@ TEST_F(Store, WritesKeepEveryOtherByteOfTheFile)
     EXPECT_NE(std::string::npos, ReadFile(path).find("[Defaults]\r\n ratio = 51 \r\n"));
     EXPECT_NE(std::string::npos, ReadFile(path).find("Key=value\r\nAdded=by another program"));
     EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+}
+
+TEST_F(Store, ReadIntsTellsAFileThatIsNotThereFromOneThatCannotBeRead)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<std::string()> make; // makes the file, gives the path to read
+        StoreState state;
+        std::int32_t ratio, measure;
+    };
+    const Case cases[] = {
+        {"no file", [&] { return path; }, StoreState::Missing, 32, 0},
+        {"no folder", [&] { return dir / "missing/MIXER.INI"; }, StoreState::Missing, 32, 0},
+        {"no path", [] { return std::string(); }, StoreState::Missing, 32, 0},
+        {"a file",
+         [&] {
+             WriteFile(path, "[Defaults]\r\nRatio=45\r\nMeasure=1\r\n");
+             return path;
+         },
+         StoreState::Read, 45, 1},
+        {"a file without our keys",
+         [&] {
+             WriteFile(path, "; nothing yet\n");
+             return path;
+         },
+         StoreState::Read, 32, 0},
+        {"a directory",
+         [&] {
+             fs::create_directory(path);
+             return path;
+         },
+         StoreState::Unreadable, 32, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        const TIniFile file(c.make());
+        IntSetting values[] = {{"Ratio", 32}, {"Measure", 0}};
+        EXPECT_EQ(c.state, file.ReadInts("Defaults", values));
+        EXPECT_EQ(c.ratio, values[0].value);
+        EXPECT_EQ(c.measure, values[1].value);
+    }
+}
+
+TEST_F(Store, WriteIntsGivesTheBytesOfTheWritesOneAfterAnother)
+{
+    const std::string nl(kNewTextLineEnding);
+    const std::string files[] = {
+        "",
+        "; Brenvix\r\n[Window]\r\nLeft=10\r\n\r\n[Defaults]\r\n ratio = 40 \r\n[Tail]\r\nKey=value",
+        "[Defaults]\nMeasure=\"0\"\nRatio=40\n",
+        "[Other]\r\nx=1\r\n\x1A",
+        testing::Utf16File(u"[Defaults]\r\nRatio=40\r\n", false),
+    };
+    for (const std::string& before : files) {
+        SCOPED_TRACE(before.substr(0, 20));
+        const std::string twice = dir / "twice.INI";
+        TIniFile one(twice);
+        if (!before.empty()) {
+            WriteFile(path, before);
+            WriteFile(twice, before);
+        } else {
+            std::filesystem::remove(path);
+            std::filesystem::remove(twice);
+        }
+        one.WriteInt("Defaults", "Measure", 1);
+        one.WriteInt("Defaults", "Ratio", 50);
+        const IntSetting values[] = {{"Measure", 1}, {"Ratio", 50}};
+        store.WriteInts("Defaults", values);
+        EXPECT_EQ(ReadFile(twice), ReadFile(path));
+    }
+    // A new file lists Measure before Ratio.
+    std::filesystem::remove(path);
+    const IntSetting close[] = {{"Measure", 0}, {"Ratio", 32}};
+    store.WriteInts("Defaults", close);
+    EXPECT_EQ("[Defaults]" + nl + "Measure=0" + nl + "Ratio=32" + nl, ReadFile(path));
+}
+
+TEST_F(Store, TheNextStartRemovesOnlyOurStaleTemporaryFiles)
+{
+    namespace fs = std::filesystem;
+    using namespace std::chrono_literals;
+    WriteFile(path, "[Defaults]\nRatio=40\n");
+    struct Case {
+        std::string name;
+        std::chrono::seconds age;
+        bool directory;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"MIXER.INI.tmp-0a1b2c3d", 2min, false, true},
+        {"MIXER.INI.tmp-zzzzzzzz", 1h, false, true},
+        // A replace that another instance runs now keeps its own.
+        {"MIXER.INI.tmp-9y8x7w6v", 1s, false, false},
+        {"MIXER.INI.tmp-0a1b2c3", 2min, false, false},
+        {"MIXER.INI.tmp-0a1b2c3d4", 2min, false, false},
+        {"MIXER.INI.tmp-QWERTYUI", 2min, false, false},
+        {"MIXER.INI.tmp-0a1b2c3d.bak", 2min, false, false},
+        {"MIXER.INI.tmp-0a1b-c3d", 2min, false, false},
+        {"OTHER.INI.tmp-0a1b2c3d", 2min, false, false},
+        {"MIXER.INI.bak", 2min, false, false},
+        {"MIXER.INI.tmp-abcdefgh", 2min, true, false},
+    };
+    Names kept = {"MIXER.INI"};
+    for (const Case& c : cases) {
+        const std::string made = dir / c.name;
+        if (c.directory)
+            fs::create_directory(made);
+        else
+            WriteFile(made, "[Defaults]\nRatio=99\n");
+        // (Windows sets no time on a folder this way; the folder stays new
+        // there, and old where it can be made so.)
+        std::error_code ignored;
+        fs::last_write_time(made, fs::file_time_type::clock::now() - c.age, ignored);
+        if (!c.removed)
+            kept.push_back(c.name);
+    }
+    std::sort(kept.begin(), kept.end());
+    RemoveStaleTemporaryFiles(path);
+    EXPECT_EQ(kept, ListDir(dir.Path()));
+    EXPECT_EQ("[Defaults]\nRatio=40\n", ReadFile(path));
 }
 
 TEST(EIniFileException, AFailedWriteNamesTheFileWithoutAFinalPeriod)

@@ -6,11 +6,13 @@
 
 #include "system/widetext.h"
 #include "tests/settings/heldfile_win32.h"
+#include "tests/settings/storetest.h"
 #include "tests/settings/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -26,30 +28,12 @@ using testing::HeldFile;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::ScratchDir;
+using testing::Store;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
 
-class WindowsStore : public ::testing::Test {
-protected:
-    ScratchDir dir;
-    std::string path = dir / "MIXER.INI";
-    TIniFile store{path};
-
-    // Expects WriteInt to fail with the user's message and `reason`, leaving
-    // `before` in the file and no other file in the folder.
-    void ExpectRefusedWrite(const std::string& before, std::errc reason)
-    {
-        try {
-            store.WriteInt("Defaults", "Measure", 1);
-            ADD_FAILURE() << "the write succeeded";
-        } catch (const EIniFileException& e) {
-            EXPECT_EQ("Unable to write to " + path, e.Message());
-            EXPECT_EQ(reason, e.Reason()) << e.Reason().message();
-        }
-        EXPECT_EQ(before, ReadFile(path));
-        EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
-    }
-};
+// The cases of Windows' file layer.
+class WindowsStore : public Store {};
 
 TEST_F(WindowsStore, ANewFileHasTheLineEndingsOfWindows)
 {
@@ -110,6 +94,29 @@ TEST_F(WindowsStore, AFileHeldForAMomentIsWaitedFor)
         }
         EXPECT_EQ("[Defaults]\r\nRatio=50\r\nMeasure=1\r\n", ReadFile(path));
         EXPECT_EQ(Names{"MIXER.INI"}, ListDir(dir.Path()));
+    }
+}
+
+TEST_F(WindowsStore, AFileHeldAgainstReadingPastTheWaitIsUnreadableNotMissing)
+{
+    // A backup or sync client that shares nothing keeps the stored values
+    // out of reach; one that lets others read does not.
+    WriteFile(path, "[Defaults]\r\nRatio=45\r\nMeasure=1\r\n");
+    const struct {
+        DWORD share;
+        StoreState state;
+        std::int32_t ratio;
+    } cases[] = {
+        {0, StoreState::Unreadable, 32},
+        {FILE_SHARE_READ, StoreState::Read, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        HeldFile held(ToWide(path), c.share);
+        ASSERT_TRUE(held.Held());
+        IntSetting values[] = {{"Ratio", 32}};
+        EXPECT_EQ(c.state, store.ReadInts("Defaults", values));
+        EXPECT_EQ(c.ratio, values[0].value);
     }
 }
 
@@ -211,7 +218,7 @@ TEST(WindowsPaths, AFolderBeyond260CharactersHoldsTheSettings)
 // wine run as root may write anywhere, so this runs only from
 // windows_other_user_test.sh, as a user who may not write the folder it names
 // in BRENVIX_UNWRITABLE_FOLDER; that folder holds MIXER.INI, which the user
-// may write.
+// may write, and LOCKED.INI, which the user may only read.
 TEST(WindowsUnwritableFolder, DISABLED_RefusesWritesAndLeavesNothingBehind)
 {
     const char* folder = std::getenv("BRENVIX_UNWRITABLE_FOLDER");
@@ -231,7 +238,23 @@ TEST(WindowsUnwritableFolder, DISABLED_RefusesWritesAndLeavesNothingBehind)
 
     const std::string newFile = std::string(folder) + "\\NEW.INI";
     EXPECT_THROW(TIniFile(newFile).WriteInt("Defaults", "Ratio", 50), EIniFileException);
-    EXPECT_EQ(Names{"MIXER.INI"}, ListDir(folder));
+
+    // A file the user may not write either, as in a folder of all users:
+    // the refusal is the user's permissions, and comes without waiting for a
+    // holder that is not there.
+    const std::string locked = std::string(folder) + "\\LOCKED.INI";
+    const std::string lockedBefore = ReadFile(locked);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        TIniFile(locked).WriteInt("Defaults", "Measure", 1);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(std::errc::permission_denied, e.Reason()) << e.Reason().message();
+    }
+    std::printf("[ figures  ] a file the user may not write, refused after %.2f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(lockedBefore, ReadFile(locked));
+    EXPECT_EQ((Names{"LOCKED.INI", "MIXER.INI"}), ListDir(folder));
 }
 
 } // namespace

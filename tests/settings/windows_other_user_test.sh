@@ -19,6 +19,8 @@ chown 65534:65534 "$job/prefix" "$job/home" "$job/tmp"
 cp "$tests_exe" "$job/bin/"
 printf '[Defaults]\r\nRatio=40\r\n' >"$job/locked/MIXER.INI"
 chmod 0666 "$job/locked/MIXER.INI"
+printf '[Defaults]\r\nRatio=40\r\n' >"$job/locked/LOCKED.INI"
+chmod 0644 "$job/locked/LOCKED.INI"
 chmod 0555 "$job/locked"
 
 as_nobody() {

@@ -407,6 +407,59 @@ async function expectStart(context, url, lacking, notice) {
   }
   assert.deepEqual(problems, [], lacking);
 }
+// Two tabs of the page in one browser: B opened first, untouched; A sets 40
+// and is left; B, left afterwards, must not write its 32 back, also when its
+// user changed an amount meanwhile. A tab that was hidden while another
+// stored reads the stored values when it is shown again.
+test('a tab takes what another tab stores, and never writes older values back', async () => {
+  const context = await site.browser.newContext();
+  const blank = await context.newPage();
+  await blank.goto(site.url + 'manifest.webmanifest');
+  const pages = [];
+  const open = async () => {
+    const page = await openPage(context, site.url);
+    pages.push(page);
+    return page;
+  };
+  try {
+    for (const amountInB of [false, true]) {
+      await blank.evaluate(() => localStorage.clear());
+      const b = await open();
+      const a = await open();
+      assert.equal(await ratio(b).inputValue(), '32');
+      await commitRatio(a, '40');
+      await a.close({ runBeforeUnload: true });
+      await until(async () => (await ratio(b).inputValue()) === '40', 'tab B to take the ratio tab A stored');
+      if (amountInB) {
+        await typeInto(b, 'US GAL.', '2');
+        assert.equal(await field(b, 'US OZ.').inputValue(), '6.4', 'converted at the ratio taken');
+      }
+      await b.close({ runBeforeUnload: true });
+      const next = await open();
+      assert.equal(await ratio(next).inputValue(), '40', amountInB ? 'B changed an amount only' : 'B untouched');
+      await next.close();
+    }
+
+    // Hidden, a tab reads nothing; shown again, it starts from what is stored.
+    const hidden = await open();
+    const show = (state) => hidden.evaluate((visibility) => {
+      Object.defineProperty(document, 'visibilityState', { get: () => visibility, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await show('hidden');
+    await blank.evaluate(() => {
+      localStorage.setItem('Ratio', '50');
+      localStorage.setItem('Measure', '1');
+    });
+    await show('visible');
+    await until(async () => (await ratio(hidden).inputValue()) === '50', 'the tab shown again to read the ratio');
+    assert.equal(await unit(hidden, 'Metric').isChecked(), true);
+    for (const page of pages)
+      assert.deepEqual(page.problems, [], 'a page reported errors');
+  } finally {
+    await context.close();
+  }
+});
 
 test('where storage is refused the page computes and says so', async () => {
   const context = await site.browser.newContext();

@@ -1,5 +1,7 @@
 // brenvix.exe on a desktop as Windows users have it: a settings file that
-// another program holds, a decimal symbol changed while the program is
+// another program holds (at the close, or from before the start), its
+// temporary file held by a scanner, close requests that come while the box
+// of a failed close is open, a decimal symbol changed while the program is
 // minimised, starts minimised and maximised, the task-bar entry's Close,
 // log-off and shutdown, a folder deeper than 260 characters, and the small
 // things of a native tool window.
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -112,6 +116,187 @@ TEST_F(Win32Desktop, AFileHeldPastTheWaitShowsTheBoxAndTheNextCloseSaves)
     EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
     EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
     EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"}));
+}
+
+struct HeldAtStart {
+    const char* name;
+    bool chooseMetric; // the user's one change
+    bool letGo;        // the holder lets go before the close
+    std::string after; // the file after the close
+};
+
+class Win32HeldAtStart : public Win32Desktop, public ::testing::WithParamInterface<HeldAtStart> {};
+
+// A backup or sync client holds brenvix.INI sharing nothing, from before the
+// start and past Brenvix's wait: the window shows the defaults, and its close
+// writes only what the user set, into the file as it is by then; with nothing
+// set it writes nothing and shows no box.
+TEST_P(Win32HeldAtStart, TheCloseWritesOnlyWhatTheUserSet)
+{
+    const HeldAtStart& c = GetParam();
+    const std::string stored = "[Defaults]\r\nMeasure=0\r\nRatio=45\r\n";
+    std::unique_ptr<HeldFile> held;
+    LaunchOptions options;
+    options.settings = stored;
+    options.beforeStart = [&](const fs::path& settings) { held = std::make_unique<HeldFile>(settings, 0); };
+    Start(options);
+    ASSERT_TRUE(held && held->Held());
+    EXPECT_EQ(brenvix->Text(idLeRatio), L"32");
+    EXPECT_TRUE(brenvix->Checked(idMeasureUS));
+    if (c.chooseMetric)
+        SwitchToMetric();
+    if (c.letGo)
+        held->LetGo();
+    brenvix->Key(VK_F4, false, true);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0)) << "a box would keep the program open";
+    held->LetGo();
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), c.after);
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharingNothing, Win32HeldAtStart,
+    ::testing::Values(HeldAtStart{"NothingSetHeldThroughTheClose", false, false,
+                                  "[Defaults]\r\nMeasure=0\r\nRatio=45\r\n"},
+                      HeldAtStart{"NothingSet", false, true, "[Defaults]\r\nMeasure=0\r\nRatio=45\r\n"},
+                      HeldAtStart{"MetricChosen", true, true, "[Defaults]\r\nMeasure=1\r\nRatio=45\r\n"}),
+    [](const ::testing::TestParamInfo<HeldAtStart>& info) { return std::string(info.param.name); });
+
+// The visible boxes of brenvix's thread.
+int BoxCount(DWORD thread)
+{
+    int count = 0;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window))
+                ++*reinterpret_cast<int*>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Runs `command` (a program of wine's own) and waits for it.
+void RunAndWait(std::wstring command)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &startup, &process));
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// While the box of a failed close is open, more close requests come: a close
+// message posted to the window, Close from the task bar, and taskkill without
+// /f, which also closes the box (as OK). None of them closes the program or
+// writes: one box, and once the file may be written, one write.
+TEST_F(Win32Desktop, CloseRequestsWhileTheFailedClosesBoxIsOpenDoNothing)
+{
+    LaunchOptions options;
+    options.settings = kStored;
+    options.readOnly = true;
+    Start(options);
+    SwitchToMetric();
+    brenvix->Key(VK_F4, false, true);
+    HWND box = EventuallyBox();
+    ASSERT_NE(box, nullptr) << "no error box";
+
+    PostMessageW(brenvix->Form(), WM_CLOSE, 0, 0);
+    PostMessageW(brenvix->Application(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    // A second box would come at once: the file is still read-only.
+    Sleep(1000);
+    EXPECT_EQ(BoxCount(brenvix->ThreadId()), 1);
+    EXPECT_EQ(brenvix->Box(), box);
+
+    RunAndWait(L"taskkill.exe /pid " + std::to_wstring(GetProcessId(brenvix->Process())));
+    EXPECT_TRUE(WaitUntil([&] { return brenvix->Box() == nullptr; })) << "taskkill's close message closes the box";
+    Sleep(1000);
+    EXPECT_EQ(BoxCount(brenvix->ThreadId()), 0) << "and nothing else it sent opens another";
+    EXPECT_TRUE(brenvix->Running());
+    EXPECT_TRUE(IsWindowVisible(brenvix->Form()));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
+
+    SetFileAttributesW(brenvix->SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    brenvix->Key(VK_F4, false, true);
+    EXPECT_EQ(brenvix->WaitForExit(30s), std::optional<DWORD>(0));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), "[Defaults]\r\nRatio=40\r\nMeasure=1\r\n");
+}
+
+// A scanner that opens the new content's temporary file while the settings
+// file itself is held: the close waits its three seconds once, shows the box
+// and leaves the temporary file, which it could not remove, for the next
+// start to remove.
+TEST_F(Win32Desktop, AHeldTemporaryFileIsRemovedAtTheNextStart)
+{
+    Start(kStored);
+    SwitchToMetric();
+    HeldFile held(brenvix->SettingsPath());
+    ASSERT_TRUE(held.Held());
+    // The scanner holds the temporary file for 4.5 s from the moment it
+    // finds it, longer than the close's one wait: a removal that waited for
+    // it again would get it.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> found = false;
+    std::thread scanner([&] {
+        const std::wstring pattern = brenvix->SettingsPath().wstring() + L".tmp-*";
+        while (!stop) {
+            WIN32_FIND_DATAW entry{};
+            const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+                const HANDLE temporary = CreateFileW((brenvix->Folder() / entry.cFileName).c_str(), GENERIC_READ, 0,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (temporary != INVALID_HANDLE_VALUE) {
+                    found = true;
+                    Sleep(4500);
+                    CloseHandle(temporary);
+                    return;
+                }
+            }
+            Sleep(1);
+        }
+    });
+    const auto closed = std::chrono::steady_clock::now();
+    brenvix->Key(VK_F4, false, true);
+    HWND box = EventuallyBox();
+    const auto boxed = std::chrono::steady_clock::now();
+    stop = true;
+    scanner.join();
+    ASSERT_NE(box, nullptr) << "no error box";
+    ASSERT_TRUE(found) << "the scanner found no temporary file";
+    std::printf("[ figures  ] Alt+F4 to the box of a close held at the file and its temporary file: %.1f s\n",
+                std::chrono::duration<double>(boxed - closed).count());
+    EXPECT_EQ(brenvix->FolderNames().size(), 3u) << "the temporary file stays after its scanner let go";
+
+    // The holder lets go; the user gives up on saving.
+    held.LetGo();
+    brenvix->Key(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return brenvix->Box() == nullptr; }));
+    TerminateProcess(brenvix->Process(), 0);
+    brenvix->WaitForExit();
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
+
+    // A start soon after keeps it: it could belong to another instance's
+    // write. Once it is older than any write can be, a start removes it.
+    LaunchOptions again;
+    again.folder = brenvix->Folder();
+    std::unique_ptr<RunningBrenvix> next = std::make_unique<RunningBrenvix>(again);
+    EXPECT_EQ(brenvix->FolderNames().size(), 3u);
+    TerminateProcess(next->Process(), 0);
+    next->WaitForExit();
+    for (const std::wstring& name : brenvix->FolderNames()) {
+        if (name != L"brenvix.INI" && name != L"brenvix.exe")
+            fs::last_write_time(brenvix->Folder() / name, fs::file_time_type::clock::now() - 2min);
+    }
+    next = std::make_unique<RunningBrenvix>(again);
+    EXPECT_EQ(brenvix->FolderNames(), (Names{L"brenvix.INI", L"brenvix.exe"}));
+    EXPECT_EQ(Contents(brenvix->SettingsPath()), kStored);
 }
 
 class Win32SettingChange : public Win32Desktop, public ::testing::WithParamInterface<const wchar_t*> {};

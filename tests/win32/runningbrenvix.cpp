@@ -90,22 +90,28 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds tim
 
 RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
 {
-    m_root = FreshTemporaryFolder();
-    m_folder = m_root / options.folderName;
-    if (options.programPathLength) {
-        const std::size_t length = (m_folder / L"brenvix.exe").wstring().size();
-        if (*options.programPathLength > length)
-            m_folder += std::wstring(*options.programPathLength - length, L'x');
+    if (options.folder.empty()) {
+        m_root = FreshTemporaryFolder();
+        m_folder = m_root / options.folderName;
+        if (options.programPathLength) {
+            const std::size_t length = (m_folder / L"brenvix.exe").wstring().size();
+            if (*options.programPathLength > length)
+                m_folder += std::wstring(*options.programPathLength - length, L'x');
+        }
+        fs::create_directories(m_folder);
+        fs::copy_file(ProgramFolder() / L"brenvix.exe", m_folder / L"brenvix.exe");
+    } else {
+        m_folder = options.folder; // the earlier run's, which removes it
     }
-    fs::create_directories(m_folder);
     const fs::path program = m_folder / L"brenvix.exe";
-    fs::copy_file(ProgramFolder() / L"brenvix.exe", program);
     if (options.settings) {
         std::ofstream file(SettingsPath(), std::ios::binary);
         file << *options.settings;
     }
     if (options.readOnly)
         SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY);
+    if (options.beforeStart)
+        options.beforeStart(SettingsPath());
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -117,7 +123,9 @@ RunningBrenvix::RunningBrenvix(const LaunchOptions& options)
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     // Started in its folder, as from Explorer, unless that is too deep for a
     // current folder, which Windows limits to 260 characters.
-    const fs::path current = m_folder.wstring().size() < MAX_PATH ? m_folder : m_root;
+    const fs::path current = m_folder.wstring().size() < MAX_PATH ? m_folder
+                             : m_root.empty()                     ? m_folder.parent_path()
+                                                                  : m_root;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(),
                         &startup, &m_process))
         throw std::runtime_error("brenvix.exe did not start: error " + std::to_string(GetLastError()));
@@ -167,6 +175,8 @@ RunningBrenvix::~RunningBrenvix()
     }
     CloseHandle(m_process.hThread);
     CloseHandle(m_process.hProcess);
+    if (m_root.empty())
+        return; // the folder of an earlier run, which removes it
     std::error_code ignored;
     fs::permissions(SettingsPath(), fs::perms::owner_write, fs::perm_options::add, ignored);
     SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);

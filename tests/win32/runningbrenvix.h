@@ -33,6 +33,13 @@ struct LaunchOptions {
     std::optional<std::string> settings;
     // Whether the settings file has the read-only attribute.
     bool readOnly = false;
+    // Runs once the folder is ready, just before the start, with the
+    // settings file's path: another program that holds the file from before
+    // the start takes its hold here.
+    std::function<void(const std::filesystem::path& settings)> beforeStart;
+    // Starts the brenvix.exe already in this folder (an earlier run's, which
+    // keeps the folder) instead of a copy in a fresh one.
+    std::filesystem::path folder;
 };
 
 class RunningBrenvix {
@@ -49,6 +56,7 @@ public:
     std::vector<std::wstring> FolderNames() const;
     HWND Control(ControlId id) const { return GetDlgItem(m_form, id); }
     std::filesystem::path SettingsPath() const { return m_folder / L"brenvix.INI"; }
+    const std::filesystem::path& Folder() const { return m_folder; }
 
     // What the user sees of a window or control.
     static std::wstring Text(HWND window);

@@ -231,6 +231,15 @@
     storageFailed = true;
   }
 
+  // Another tab of the page stored the settings (or the browser's data was
+  // cleared): the core takes what this tab's user has not changed since.
+  function bindOtherTabs() {
+    window.addEventListener('storage', (event) => {
+      if (core !== null && (event.key === null || event.key === 'Ratio' || event.key === 'Measure'))
+        dispatch(() => core.brenvix_settings_stored());
+    });
+  }
+
   function showStorageNotice() {
     if (!storageFailed)
       return;
@@ -459,6 +468,7 @@
     dispatch(() => core.brenvix_start());
     bindDialog();
     bindEvents();
+    bindOtherTabs();
     fields.concat(items).forEach((element) => {
       element.disabled = false;
     });
