@@ -120,22 +120,15 @@ function twoCopies(scratch) {
 
 // --- the scenarios ------------------------------------------------------------------
 
+// Each field wired to its partner, in both unit systems. The digits of every
+// other amount are the core's, which tests/web/companion.test.mjs compares
+// byte for byte with the native build's.
 const CONVERSIONS = [
   // [unit, ratio, field typed into, text, partner, partner's text]
   ['US Standard', '50', 'US GAL.', '2', 'US OZ.', '5.12'],
-  ['US Standard', '50', 'US GAL.', '2.5', 'US OZ.', '6.4'],
-  ['US Standard', '50', 'US GAL.', '-1', 'US OZ.', '-2.56'],
-  ['US Standard', '50', 'US GAL.', '1e2', 'US OZ.', '256'],
   ['US Standard', '50', 'US OZ.', '2.56', 'US GAL.', '1'],
-  ['US Standard', '50', 'US OZ.', '1', 'US GAL.', '0.390625'],
-  ['US Standard', '3', 'US GAL.', '1', 'US OZ.', '42.6666666666667'],
-  ['US Standard', '7', 'US GAL.', '1', 'US OZ.', '18.2857142857143'],
-  ['US Standard', '128', 'US GAL.', '0.00001', 'US OZ.', '1E-5'],
   ['Metric', '40', 'LITERS', '5', 'mL / cc', '125'],
   ['Metric', '40', 'mL / cc', '125', 'LITERS', '5'],
-  ['Metric', '3', 'LITERS', '1', 'mL / cc', '333.333333333333'],
-  ['Metric', '6', 'LITERS', '1', 'mL / cc', '166.666666666667'],
-  ['Metric', '1', 'mL / cc', '0.1', 'LITERS', '0.0001'],
 ];
 
 const HELD = [
