@@ -12,11 +12,7 @@ set -uo pipefail
 binary=$(readlink -f "$1")
 icons=$(readlink -f "$2")
 
-skip() {
-    echo "SKIP: $*"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 for tool in Xvfb openbox xsm iceauth xrandr xdotool xprop xwininfo xdpyinfo python3; do
     command -v "$tool" >/dev/null ||
         skip "$tool is missing (xvfb, openbox, x11-session-utils, x11-xserver-utils, xdotool, x11-utils: tools/install-deps.sh)"
@@ -35,8 +31,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 
 # A private Xvfb at 96 dpi, as tools/with-display.sh starts it, without a
 # window manager yet.

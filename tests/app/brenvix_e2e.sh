@@ -9,13 +9,7 @@
 set -uo pipefail
 
 binary=$(readlink -f "$1")
-# Without the tools the test is skipped with the reason, except under CI,
-# where that is a failure.
-skip() {
-    echo "SKIP: $*"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 [ -n "${DISPLAY:-}" ] || skip "no X display (run under tools/with-display.sh)"
 for tool in xdotool xclip; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -30,8 +24,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 
 new_dir() {
     local dir
@@ -132,7 +124,6 @@ field_heard() {
 box_heard() {
     accessible_tree "$1" | sed -n '/^alert|/,$p' | grep -E '^(alert|label|push button)\|' | tr '\n' ' ' | sed 's/ $//'
 }
-
 
 three_lines() { printf '[Defaults]\nMeasure=%s\nRatio=%s\n' "$1" "$2"; }
 

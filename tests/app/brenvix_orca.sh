@@ -8,11 +8,7 @@
 set -uo pipefail
 
 binary=$(readlink -f "$1")
-skip() {
-    echo "SKIP: $*"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 [ -n "${DISPLAY:-}" ] || skip "no X display (run under tools/with-display.sh)"
 for tool in orca speech-dispatcher dbus-launch xdotool; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (tools/install-deps.sh)"
@@ -28,8 +24,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 
 # Orca and the speech server keep their files in HOME; the speech server
 # plays through libao's null output, since a server that cannot play holds

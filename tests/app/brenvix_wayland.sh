@@ -10,11 +10,7 @@ set -uo pipefail
 binary=$(readlink -f "$1")
 app_id=$2
 
-skip() {
-    echo "SKIP: $*"
-    [ -n "${CI:-}" ] && exit 1
-    exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 command -v weston >/dev/null || skip "weston is not installed (tools/install-deps.sh)"
 plugin_dir=$(find /usr/lib -path '*qt6/plugins/platforms' -type d 2>/dev/null | head -n 1)
 ls "$plugin_dir"/libqwayland-*.so >/dev/null 2>&1 || skip "Qt's Wayland platform plugin is missing (qt6-wayland)"
@@ -34,8 +30,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/scripthelpers.sh"
 
 socket=wl-brenvix
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \

@@ -1,5 +1,13 @@
 # Shared by the shell tests of the real binary; sourced, not run.
 
+# Ends the test as skipped (exit 77) with the reason when a tool it needs is
+# missing, except under CI, where a missing tool is a failure.
+skip() {
+    echo "SKIP: $*"
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+}
+
 failures=0
 fail() {
     echo "FAIL: $*"
