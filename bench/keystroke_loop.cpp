@@ -5,8 +5,8 @@
 // (tools/web.sh), so the two figures compare the same work:
 //   build/bench/bin/keystroke_loop
 //   node build/web/bench/keystroke_loop.js
-#include "calculator/memoryfields.h"
 #include "calculator/mixcalculator.h"
+#include "tests/calculator/memoryfields.h"
 
 #include <algorithm>
 #include <chrono>

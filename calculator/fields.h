@@ -2,10 +2,10 @@
 
 // What the calculator needs of the window: five text fields and the unit
 // selector. The contract (compare, clamp, notify) is kept here, once; each
-// face of the program (the Qt window, the web page, the in-memory fields of
-// calculator/memoryfields.h) derives its controls from these classes and only
-// shows what it is given, reporting the user's own changes back through the
-// protected entry points.
+// face of the program (the Qt window, the Win32 window, the web page), and
+// the tests' in-memory fields (tests/calculator/memoryfields.h), derives its
+// controls from these classes and only shows what it is given, reporting the
+// user's own changes back through the protected entry points.
 
 #include <cstdint>
 #include <functional>

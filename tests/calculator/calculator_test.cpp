@@ -1,8 +1,8 @@
 #include "calculator/mixcalculator.h"
 
 #include "calculator/errors.h"
-#include "calculator/memoryfields.h"
 #include "calculator/ratiotext.h"
+#include "tests/calculator/memoryfields.h"
 
 #include <gtest/gtest.h>
 

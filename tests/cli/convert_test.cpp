@@ -1,8 +1,8 @@
 #include "calculator/errors.h"
-#include "calculator/memoryfields.h"
 #include "calculator/mixcalculator.h"
 #include "localeenv.h"
 #include "mixrun.h"
+#include "tests/calculator/memoryfields.h"
 
 #include <gtest/gtest.h>
 

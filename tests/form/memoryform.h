@@ -5,9 +5,9 @@
 // screen reader is told) and keeps its settings in a file of the test's
 // choosing.
 
-#include "calculator/memoryfields.h"
 #include "form/form.h"
 #include "settings/tinifile.h"
+#include "tests/calculator/memoryfields.h"
 
 #include <memory>
 #include <string>
