@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/terminationsignals.h"
 #include "form/boundary.h"
 #include "system/decimalseparator.h"
 #include "window/errorreport.h"
@@ -8,14 +9,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QSocketNotifier>
 
-#include <csignal>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace brenvix {
 namespace {
@@ -65,31 +62,6 @@ protected:
 private:
     const QWidget& m_window;
 };
-
-// SIGTERM and SIGHUP (a desktop without a session manager, a closed
-// terminal, the system shutting down) end the event loop the same way. The
-// signal handler only writes a byte into a pipe; the event loop picks it up.
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-void EndOnTerminationSignals(QObject* parent)
-{
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-}
 
 // The window's layout depends on its text metrics, so the first font is
 // resolved while the window is built, before it can be shown; that is when

@@ -1,7 +1,7 @@
 #include "settings/safefile.h"
 
 #include "settings/temporaryname.h"
-#include "settings/writeall.h"
+#include "settings/writeall_posix.h"
 
 #include <atomic>
 #include <cerrno>

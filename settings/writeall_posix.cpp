@@ -1,4 +1,4 @@
-#include "settings/writeall.h"
+#include "settings/writeall_posix.h"
 
 #include <cerrno>
 
