@@ -1,5 +1,6 @@
-// The INI reader and editor on any text: no crash, no leak, and each edit the
-// close makes changes nothing but what is ours. Input layout:
+// The INI reader and editor on any text: no crash, no leak, and every read
+// and edit gives what a second reader of the same rules expects. Input
+// layout:
 //   byte 0      bit 0: the close's order (Measure, then Ratio) or the reverse;
 //               bit 1: afterwards also set an entry named by the input;
 //               bits 2-3: the file's form made of the rest: 0 the bytes
@@ -10,36 +11,28 @@
 //   then        with bit 1, three length-prefixed texts (section, key,
 //               value, one length byte each); the rest is the file's text
 //
-// The file is decoded (settings/fileencoding.h) and every edit is checked on
-// the decoded 8-bit text as below; the file-level edit must then be exactly
-// that edit encoded back, or a refusal for a file that is not editable. For
-// UTF-16 the decoded text's ASCII bytes must be the file's ASCII code units,
-// in order, and an editable file must decode and encode back byte for byte.
+// The file is decoded (settings/fileencoding.h) and every read and edit is
+// checked on the decoded 8-bit text against ReferenceIni below; the
+// file-level edit must then be exactly that edit encoded back, or a refusal
+// for a file that is not editable. For UTF-16 the decoded text's ASCII bytes
+// must be the file's ASCII code units, in order, and an editable file must
+// decode and encode back byte for byte. After every edit the value reads back
+// as written, and the integers of the close read back through the ratio rules
+// as the integers written.
 //
-// What "nothing but ours" means, checked after every single edit:
-// - The key was there (FindIniValue found it): the text has the same lines,
-//   and exactly the one key line may differ; in it the bytes up to the value
-//   (key, blanks, "=", blanks, an opening quote) and after it (its closing
-//   quote, blanks, line ending) stay, and only the old value is replaced by
-//   the new one. A blank-only value goes with its blanks, but for a Ctrl-Z
-//   that ends the text.
-// - The key was missing: the new text is the old one with one block inserted
-//   at a line start or at the very end (before a Ctrl-Z, one or more, that
-//   ends the text), and the block is our key line, with
-//   our section line in front of it when the section was missing, ended by
-//   the text's line ending, or led by it when inserted at the end of a text
-//   without a final line ending (which then still ends without one). So
-//   taking our lines out gives back the old text byte for byte.
-// - Either way the value reads back as written, and the integers of the
-//   close read back through the ratio rules as the integers written.
+// ReferenceIni reads the text as settings/inifile.h describes it, written
+// apart from settings/inifile.cpp and in another way (one pass of a state
+// machine over the bytes, keeping each line's parts as offsets), so that a
+// slip in the one is not repeated by the other.
 #include "calculator/asciicase.h"
 #include "calculator/ratiotext.h"
 #include "settings/fileencoding.h"
 #include "settings/inifile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,182 +41,229 @@ namespace {
 
 using brenvix::EqualIgnoringAsciiCase;
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 void Require(bool ok)
 {
     if (!ok)
         std::abort();
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\x1A'; }
+class ReferenceIni {
+public:
+    explicit ReferenceIni(std::string_view text) : m_text(text) { Scan(); }
+    ReferenceIni(std::string&&) = delete; // keeps views into the text
 
-bool IsQuoted(std::string_view s)
-{
-    return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The length of the line ending at the start of `text`: 2 for "\r\n", 1 for
-// "\n" or another "\r", 0 for none.
-std::size_t LineEndingLength(std::string_view text)
-{
-    if (text.starts_with("\r\n"))
-        return 2;
-    return text.starts_with('\n') || text.starts_with('\r') ? 1 : 0;
-}
-
-// The text after a leading byte order mark cut into lines, each with its
-// line ending (the last one may lack it).
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t length = 0;
-        while (length < text.size() && LineEndingLength(text.substr(length)) == 0)
-            ++length;
-        length += LineEndingLength(text.substr(length));
-        lines.push_back(text.substr(0, length));
-        text.remove_prefix(length);
+    // The value of `key` in `section`, as FindIniValue must find it.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const
+    {
+        const Lookup found = Look(section, key);
+        if (!found.key)
+            return std::nullopt;
+        return found.key->value;
     }
-    return lines;
-}
 
-// Whether position `k` of `text` starts a line: the text's start or just
-// after a whole line ending (not between the CR and LF of a CRLF).
-bool IsLineStart(std::string_view text, std::size_t k, std::size_t bodyStart)
-{
-    if (k == bodyStart)
-        return true;
-    if (k < bodyStart)
-        return false;
-    if (text[k - 1] == '\n')
-        return true;
-    return text[k - 1] == '\r' && (k == text.size() || text[k] != '\n');
-}
+    // The whole text after setting `key` in `section` to `value`, as
+    // SetIniValue must write it.
+    std::string Set(std::string_view section, std::string_view key, std::string_view value) const
+    {
+        const Lookup found = Look(section, key);
+        std::string out(m_text);
+        if (found.key)
+            return out.replace(found.key->valueBegin, found.key->valueEnd - found.key->valueBegin, value);
 
-// The existing key line `before` edited to `after`: same key, same bytes
-// around the value, the old value `old` replaced by `value`.
-void CheckValueReplaced(std::string_view before, std::string_view after, std::string_view key, std::string_view old,
-                        std::string_view value)
-{
-    const std::size_t equals = before.find('=');
-    Require(equals != std::string_view::npos);
-    Require(EqualIgnoringAsciiCase(Trim(before.substr(0, equals)), key));
-    // The line ending ("\n", "\r\n" or "\r") is not part of the value's line.
-    std::string_view content = before;
-    if (content.ends_with('\n'))
-        content.remove_suffix(1);
-    if (content.ends_with('\r'))
-        content.remove_suffix(1);
-    Require(content.find_first_of("\r\n") == std::string_view::npos);
-    std::size_t begin = equals + 1;
-    std::size_t end = content.size();
-    while (begin < end && IsBlank(content[begin]))
-        ++begin;
-    while (end > begin && IsBlank(content[end - 1]))
-        --end;
-    if (begin == end) { // nothing but blanks: they are the value
-        begin = equals + 1, end = content.size();
-        // On the text's last line, a Ctrl-Z that ends the text stays.
-        while (content.size() == before.size() && end > begin && before[end - 1] == '\x1A')
-            --end;
-        Require(old.empty());
-    } else {
-        if (IsQuoted(content.substr(begin, end - begin)))
-            ++begin, --end; // the quotes stay
-        Require(before.substr(begin, end - begin) == old);
+        const std::string eol(m_firstLineEnding.value_or(brenvix::kNewTextLineEnding));
+        std::size_t at = found.section ? found.after->end : m_text.size();
+        bool led = found.section ? !found.after->terminated
+                                 : m_bodyStart < m_text.size() && m_text.back() != '\n' && m_text.back() != '\r';
+        // Never after the Ctrl-Z that ends the text: before it, where the
+        // added lines need a line ending in front unless one is there.
+        if (at > m_end) {
+            at = m_end;
+            led = at > m_bodyStart && m_text[at - 1] != '\n' && m_text[at - 1] != '\r';
+        }
+        std::string block;
+        if (led)
+            block += eol;
+        if (!found.section)
+            block.append("[").append(section).append("]").append(eol);
+        block.append(key).append("=").append(value);
+        if (!led)
+            block += eol;
+        return out.insert(at, block);
     }
-    std::string expected(before.substr(0, begin));
-    expected.append(value).append(before.substr(end));
-    Require(after == expected);
-}
 
-// The missing key added: `after` is `before` with one of our blocks inserted.
-void CheckLinesAdded(std::string_view before, std::string_view after, std::string_view section, std::string_view key,
-                     std::string_view value)
-{
-    const std::size_t firstBreak = before.find_first_of("\r\n");
-    const std::string eol = firstBreak == std::string_view::npos
-                                ? std::string(brenvix::kNewTextLineEnding)
-                                : std::string(before.substr(firstBreak, LineEndingLength(before.substr(firstBreak))));
-    const std::string keyLine = std::string(key) + "=" + std::string(value);
-    const std::string sectionLine = "[" + std::string(section) + "]";
-    const std::string blocks[] = {
-        keyLine + eol,
-        eol + keyLine,
-        sectionLine + eol + keyLine + eol,
-        eol + sectionLine + eol + keyLine,
+private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        Kind kind = Kind::Other;
+        std::string_view name; // the section's, or the key's
+        std::string_view value;
+        std::size_t valueBegin = 0, valueEnd = 0; // what a new value replaces
+        std::size_t end = 0;                      // after the line ending
+        bool terminated = false;                  // has a line ending
     };
-    const std::size_t bodyStart = before.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    // The end for added lines: before a Ctrl-Z that ends the text.
-    std::size_t textEnd = before.size();
-    while (textEnd > bodyStart && before[textEnd - 1] == '\x1A')
-        --textEnd;
-    const bool bodyUnterminated = textEnd > bodyStart && before[textEnd - 1] != '\n' && before[textEnd - 1] != '\r';
+    struct Lookup {
+        const Line* section = nullptr; // the first section line of the name
+        const Line* after = nullptr;   // the line that a missing key follows
+        const Line* key = nullptr;
+    };
 
-    std::size_t prefix = 0;
-    while (prefix < before.size() && before[prefix] == after[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < before.size() && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    bool found = false;
-    for (std::size_t k = before.size() - suffix; k <= prefix && !found; ++k) {
-        const bool atLineStart = IsLineStart(before, k, bodyStart);
-        const bool atUnterminatedEnd = k == textEnd && bodyUnterminated;
-        for (std::size_t form = 0; form < 4 && !found; ++form) {
-            const std::string& block = blocks[form];
-            const bool ledByLineEnding = form == 1 || form == 3;
-            const bool withSection = form >= 2;
-            if (ledByLineEnding ? !atUnterminatedEnd : !atLineStart)
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }
+
+    static char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+    static bool SameName(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (Folded(a[i]) != Folded(b[i]))
+                return false;
+        }
+        return true;
+    }
+
+    Lookup Look(std::string_view section, std::string_view key) const
+    {
+        Lookup found;
+        for (const Line& line : m_lines) {
+            if (line.kind == Kind::Section) {
+                if (found.section)
+                    break;
+                if (SameName(line.name, section))
+                    found.section = found.after = &line;
+            } else if (found.section && line.kind == Kind::Key) {
+                if (SameName(line.name, key)) {
+                    found.key = &line;
+                    break;
+                }
+                found.after = &line;
+            }
+        }
+        return found;
+    }
+
+    // States of a line, left to right. A section line is one whose first
+    // byte other than a blank is "["; any other line becomes a key line at
+    // its first "=".
+    enum class State { Lead, SectionName, SectionTail, KeyName, Value };
+
+    void Scan()
+    {
+        constexpr std::string_view bom = "\xEF\xBB\xBF";
+        m_bodyStart = m_text.substr(0, 3) == bom ? 3 : 0;
+        State state = State::Lead;
+        // First and last bytes that are not blanks, of the name or the value.
+        std::size_t first = 0, last = 0;
+        bool any = false;
+        std::size_t equals = 0;
+        const auto take = [&](std::size_t i) {
+            if (!any)
+                first = i;
+            last = i;
+            any = true;
+        };
+        const auto finish = [&](std::size_t contentEnd, std::size_t endingLength) {
+            Line line;
+            line.end = contentEnd + endingLength;
+            line.terminated = endingLength != 0;
+            if (state == State::SectionName || state == State::SectionTail) {
+                line.kind = Kind::Section;
+                line.name = any ? m_text.substr(first, last + 1 - first) : std::string_view();
+            } else if (state == State::Value) {
+                line.kind = Kind::Key;
+                line.name = m_keyName;
+                if (!any) {
+                    line.valueBegin = equals + 1, line.valueEnd = contentEnd;
+                } else {
+                    line.valueBegin = first, line.valueEnd = last + 1;
+                    const char open = m_text[first];
+                    if (last > first && (open == '"' || open == '\'') && m_text[last] == open)
+                        ++line.valueBegin, --line.valueEnd;
+                    line.value = m_text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+                }
+            }
+            m_lines.push_back(line);
+            state = State::Lead;
+            any = false;
+        };
+
+        std::size_t i = m_bodyStart;
+        for (; i < m_text.size(); ++i) {
+            const char c = m_text[i];
+            if (c == '\n' || c == '\r') {
+                const std::size_t length = c == '\r' && i + 1 < m_text.size() && m_text[i + 1] == '\n' ? 2 : 1;
+                if (!m_firstLineEnding)
+                    m_firstLineEnding = m_text.substr(i, length);
+                finish(i, length);
+                i += length - 1;
                 continue;
-            // A missing section goes at the end, never before other lines.
-            if (withSection && k != textEnd)
-                continue;
-            if (after.size() != before.size() + block.size())
-                continue;
-            found = after.substr(k, block.size()) == block;
+            }
+            switch (state) {
+            case State::Lead:
+                if (Blank(c))
+                    break;
+                if (c == '[') {
+                    state = State::SectionName;
+                } else if (c == '=') {
+                    m_keyName = {};
+                    state = State::Value, equals = i;
+                } else {
+                    state = State::KeyName;
+                    take(i);
+                }
+                break;
+            case State::SectionName:
+                if (c == ']')
+                    state = State::SectionTail;
+                else if (!Blank(c))
+                    take(i);
+                break;
+            case State::SectionTail:
+                break;
+            case State::KeyName:
+                if (c == '=') {
+                    m_keyName = m_text.substr(first, last + 1 - first);
+                    any = false;
+                    state = State::Value, equals = i;
+                } else if (!Blank(c)) {
+                    take(i);
+                }
+                break;
+            case State::Value:
+                if (!Blank(c))
+                    take(i);
+                break;
+            }
+        }
+        if (i > m_bodyStart && (m_lines.empty() || m_lines.back().end < m_text.size()))
+            finish(m_text.size(), 0);
+
+        // The Ctrl-Z (one or more) that ends the text stays at its end, also
+        // after a blank value's replacement.
+        m_end = m_text.size();
+        while (m_end > m_bodyStart && m_text[m_end - 1] == '\x1A')
+            --m_end;
+        for (Line& line : m_lines) {
+            if (line.kind == Kind::Key && line.valueEnd > m_end)
+                line.valueEnd = std::max(line.valueBegin, m_end);
         }
     }
-    Require(found);
-    // A text without a final line ending keeps ending without one.
-    const std::size_t afterEnd = after.size() - (before.size() - textEnd);
-    if (textEnd > bodyStart)
-        Require(!bodyUnterminated == (after[afterEnd - 1] == '\n' || after[afterEnd - 1] == '\r'));
-}
 
-// One edit, checked as described at the top.
+    std::string_view m_text;
+    std::size_t m_bodyStart = 0;
+    std::size_t m_end = 0; // before the Ctrl-Z that ends the text
+    std::optional<std::string_view> m_firstLineEnding;
+    std::vector<Line> m_lines;
+    std::string_view m_keyName; // of the key line being read
+};
+
+// One edit, checked against the reference reader.
 std::string Edit(const std::string& before, std::string_view section, std::string_view key, std::string_view value)
 {
-    const auto old = brenvix::FindIniValue(before, section, key);
+    const ReferenceIni reference(before);
+    Require(brenvix::FindIniValue(before, section, key) == reference.Find(section, key));
     const std::string after = brenvix::SetIniValue(before, section, key, value);
-    if (old) {
-        const std::vector<std::string_view> linesBefore = Lines(before);
-        const std::vector<std::string_view> linesAfter = Lines(after);
-        Require(linesBefore.size() == linesAfter.size());
-        Require(before.starts_with(kByteOrderMark) == after.starts_with(kByteOrderMark));
-        std::size_t changed = 0;
-        for (std::size_t i = 0; i < linesBefore.size(); ++i) {
-            if (linesBefore[i] == linesAfter[i])
-                continue;
-            ++changed;
-            CheckValueReplaced(linesBefore[i], linesAfter[i], key, *old, value);
-        }
-        Require(changed <= 1);
-    } else {
-        CheckLinesAdded(before, after, section, key, value);
-    }
+    Require(after == reference.Set(section, key, value));
     Require(brenvix::FindIniValue(after, section, key) == value);
     Require(brenvix::ReadIniValue(after, section, key) == value);
     return after;
@@ -321,8 +361,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ratioFound ? ratioFound->starts_with(ratioRead) : ratioRead.empty());
     if (!utf16)
         Require(ratioRead == brenvix::ReadIniValue(file, "Defaults", "Ratio"));
-    if (extraEntry)
+    if (extraEntry) {
         (void)brenvix::ReadIniFileValue(file, names[0], names[1]);
+        Require(brenvix::FindIniValue(decoded.text, names[0], names[1]) ==
+                ReferenceIni(decoded.text).Find(names[0], names[1]));
+    }
 
     // Each edit on the decoded text, and the same edit on the file.
     std::string text = decoded.text;
