@@ -6,13 +6,7 @@
 set -eu
 host=$1 corpus=$2 target=$3
 shift 3
-if [ ! -x "$host" ]; then
-    echo "No brenvix-mix of the build machine at $host: build the release preset first" \
-        "(cmake --preset release && cmake --build --preset release)." >&2
-    exit 1
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/hostmix.sh"
 
 "$@" "$corpus" 100000 >"$dir/batch"
 LC_ALL=C "$host" --batch <"$dir/batch" >"$dir/host"

@@ -6,13 +6,7 @@
 set -eu
 host=$1 target=$2
 shift 2
-if [ ! -x "$host" ]; then
-    echo "No brenvix-mix of the build machine at $host: build the release preset first" \
-        "(cmake --preset release && cmake --build --preset release)." >&2
-    exit 1
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/hostmix.sh"
 failed=0
 
 # same NAME ARGS...: runs both programs on $dir/in and compares status,

@@ -6,16 +6,7 @@
 source "$(dirname "$0")/common.sh"
 folder=$1
 
-if ! (cd "$scratch" && "$cpack" -G TGZ --config "$build/CPackConfig.cmake" -B "$scratch/out") \
-        >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    fail "cpack -G TGZ failed"
-    finish
-fi
-archive="$scratch/out/$folder.tar.gz"
-[ -f "$archive" ] || { fail "no $archive: $(ls "$scratch/out")"; finish; }
-
-mkdir "$scratch/unpacked"
+pack_portable "$folder" TGZ tar.gz
 tar -xzf "$archive" -C "$scratch/unpacked"
 top=$(ls -A "$scratch/unpacked")
 [ "$top" = "$folder" ] || fail "the archive unpacks into '$top', not one folder '$folder'"

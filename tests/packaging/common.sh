@@ -70,6 +70,22 @@ expect_version() {
     fi
 }
 
+# Packs the portable folder named $1 with cpack's generator $2 into
+# $scratch/out, sets $archive to it ($scratch/out/$1.$3) and makes the empty
+# folder $scratch/unpacked to unpack it into; a failure ends the test with
+# cpack's output.
+pack_portable() {
+    if ! (cd "$scratch" && "$cpack" -G "$2" --config "$build/CPackConfig.cmake" -B "$scratch/out") \
+            >"$scratch/cpack.log" 2>&1; then
+        cat "$scratch/cpack.log" >&2
+        fail "cpack -G $2 failed"
+        finish
+    fi
+    archive="$scratch/out/$1.$3"
+    [ -f "$archive" ] || { fail "no $archive: $(ls "$scratch/out")"; finish; }
+    mkdir "$scratch/unpacked"
+}
+
 finish() {
     if [ "$failures" -ne 0 ]; then
         echo "$failures check(s) failed" >&2

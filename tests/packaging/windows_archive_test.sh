@@ -14,16 +14,7 @@ system_dlls=(advapi32.dll comctl32.dll comdlg32.dll dwmapi.dll gdi32.dll imm32.d
     ole32.dll oleacc.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll)
 system_dlls=" ${system_dlls[*]} "
 
-if ! (cd "$scratch" && "$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out") \
-        >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    fail "cpack -G ZIP failed"
-    finish
-fi
-archive="$scratch/out/$folder.zip"
-[ -f "$archive" ] || { fail "no $archive: $(ls "$scratch/out")"; finish; }
-
-mkdir "$scratch/unpacked"
+pack_portable "$folder" ZIP zip
 (cd "$scratch/unpacked" && "$cmake" -E tar xf "$archive")
 top=$(ls -A "$scratch/unpacked")
 [ "$top" = "$folder" ] || fail "the archive unpacks into '$top', not one folder '$folder'"
