@@ -1,0 +1,33 @@
+# brenvix_reuse_pch(LIBRARY PROVIDER)
+# Has every executable defined below the current folder that links LIBRARY,
+# and has no precompiled header of its own, reuse the precompiled header of
+# PROVIDER, a target with target_precompile_headers of its own.
+function(brenvix_reuse_pch library provider)
+    set(users)
+    brenvix_targets_linking(${CMAKE_CURRENT_SOURCE_DIR} ${library} users)
+    foreach(user IN LISTS users)
+        get_target_property(own ${user} PRECOMPILE_HEADERS)
+        get_target_property(reused ${user} PRECOMPILE_HEADERS_REUSE_FROM)
+        if(NOT own AND NOT reused)
+            target_precompile_headers(${user} REUSE_FROM ${provider})
+        endif()
+    endforeach()
+endfunction()
+
+# The executables defined in `dir` or below it that link `library` directly.
+function(brenvix_targets_linking dir library out)
+    set(found ${${out}})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        if(type STREQUAL "EXECUTABLE" AND links AND ${library} IN_LIST links)
+            list(APPEND found ${target})
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        brenvix_targets_linking(${subdir} ${library} found)
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
