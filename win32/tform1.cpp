@@ -12,6 +12,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include <oleacc.h>
 
@@ -35,6 +36,23 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
     return text;
+}
+
+// Removes the close requests still queued for this thread's windows: taskkill
+// closes the box and posts one to each window at once, the task bar posts
+// its close command, and the box's answer was the answer to them. Other
+// system commands are posted again, in their order.
+void DropQueuedCloseRequests()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
+    }
+    std::vector<MSG> others;
+    while (PeekMessageW(&message, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+        if ((message.wParam & 0xFFF0) != SC_CLOSE)
+            others.push_back(message);
+    for (const MSG& other : others)
+        PostMessageW(other.hwnd, other.message, other.wParam, other.lParam);
 }
 
 } // namespace
@@ -339,18 +357,17 @@ void TForm1::OnClose()
 {
     if (Closing())
         return;
-    // A close request made while the box of a failed close was open (a
-    // close message or taskkill, which closes the box too, or the task bar)
-    // does nothing, also when it is handled only once the box has gone: the
-    // box's answer was the answer to it.
-    if (m_failedCloseEnded && static_cast<LONG>(GetMessageTime() - *m_failedCloseEnded) <= 0)
-        return;
     // A close step that failed has been reported; unless the user chose to
-    // close without saving, the window stays open and usable, as it was.
+    // close without saving, the window stays open and usable, as it was. A
+    // close request made while its box was open (a close message, taskkill,
+    // which closes the box too, or the task bar) does nothing: while the box
+    // is open the close is still running, and what is left of them in the
+    // queue once it has gone is dropped. One that comes later, as a user's
+    // own Alt+F4 does, is a close of its own.
     if (RunClose())
         EndProgram();
     else
-        m_failedCloseEnded = GetTickCount();
+        DropQueuedCloseRequests();
 }
 
 void TForm1::OnPaint()

@@ -18,7 +18,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 using brenvix::Control;
@@ -101,8 +100,6 @@ private:
     std::unique_ptr<brenvix::WindowLayout> m_layout;
     // The control that had the focus last, which activation gives it back.
     HWND m_activeControl = nullptr;
-    // When the box of the last failed close went (GetTickCount), if one did.
-    std::optional<DWORD> m_failedCloseEnded;
 };
 
 // The one main window; set at the very start of TForm1's constructor.

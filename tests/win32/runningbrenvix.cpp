@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -86,6 +87,29 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds tim
         PauseAndPump();
     }
     return true;
+}
+
+std::optional<std::filesystem::path> FreshOpenedLog()
+{
+    const char* log = std::getenv("BRENVIX_OPENED_LOG");
+    if (!log)
+        return std::nullopt;
+    const std::filesystem::path opened = std::filesystem::path(L"Z:\\") / std::filesystem::path(log).relative_path();
+    std::filesystem::remove(opened);
+    return opened;
+}
+
+std::string WaitForOpenedLine(const std::filesystem::path& log)
+{
+    std::string line;
+    WaitUntil(
+        [&] {
+            std::ifstream file(log, std::ios::binary);
+            line.assign(std::istreambuf_iterator<char>(file), {});
+            return !line.empty() && line.back() == '\n';
+        },
+        std::chrono::seconds(10));
+    return line;
 }
 
 RunningBrenvix::RunningBrenvix(const LaunchOptions& options)

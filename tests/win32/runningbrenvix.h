@@ -128,6 +128,16 @@ T Eventually(const std::function<T()>& read, const T& expected,
 // Polls until `ready` holds; false on time-out.
 bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// The file where the tests' stand-in for xdg-open writes the address the
+// shell hands it (BRENVIX_OPENED_LOG, a Unix path, seen through wine's Z:),
+// removed so that only this test's address lands in it; nullopt when the
+// run names none.
+std::optional<std::filesystem::path> FreshOpenedLog();
+
+// The line the stand-in wrote, once its line feed is in (it may still be
+// writing), or what it had after 10 s; empty when nothing came.
+std::string WaitForOpenedLine(const std::filesystem::path& log);
+
 // The folder of the test's own executable, where brenvix.exe and the DLLs
 // that tests load into it are built.
 std::filesystem::path ProgramFolder();

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -96,11 +95,9 @@ TEST(Win32ScreenReader, TheOtherAmountIsANotificationFromTheFieldTypedIn)
 // action that opens the site as a click does, and never the focus.
 TEST(Win32ScreenReader, FramesAreNamedWithoutPaddingAndTheLinkIsALink)
 {
-    const char* openedLog = std::getenv("BRENVIX_OPENED_LOG");
-    if (!openedLog)
+    const std::optional<fs::path> opened = FreshOpenedLog();
+    if (!opened)
         GTEST_SKIP() << "BRENVIX_OPENED_LOG names no file for the xdg-open stand-in";
-    const fs::path opened = fs::path(L"Z:\\") / fs::path(openedLog).relative_path();
-    fs::remove(opened);
     RunningBrenvix brenvix;
     const struct {
         ControlId frame;
@@ -139,16 +136,8 @@ TEST(Win32ScreenReader, FramesAreNamedWithoutPaddingAndTheLinkIsALink)
     const HWND focused = brenvix.Focus();
     EXPECT_TRUE(SUCCEEDED(link->accDoDefaultAction(self)));
     link->Release();
-    std::string handed;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            std::ifstream file(opened, std::ios::binary);
-            handed.assign(std::istreambuf_iterator<char>(file), {});
-            return !handed.empty() && handed.back() == '\n';
-        },
-        std::chrono::seconds(10)))
-        << "no address reached xdg-open";
-    EXPECT_EQ(handed, std::string(brenvix::kSiteAddress) + "\n");
+    EXPECT_EQ(WaitForOpenedLine(*opened), std::string(brenvix::kSiteAddress) + "\n")
+        << "the address that reached xdg-open";
     EXPECT_EQ(brenvix.Focus(), focused);
 }
 

@@ -10,7 +10,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -407,27 +406,16 @@ TEST_F(Win32Window, AmountsUseTheUsersDecimalSymbol)
 // rejected text (an exit would have given back the stored ratio).
 TEST_F(Win32Window, LinkOpensTheSiteAndLeavesTheFocusWhereItWas)
 {
-    const char* log = std::getenv("BRENVIX_OPENED_LOG");
-    if (!log)
+    const std::optional<std::filesystem::path> opened = FreshOpenedLog();
+    if (!opened)
         GTEST_SKIP() << "BRENVIX_OPENED_LOG names no file for the xdg-open stand-in";
-    const std::filesystem::path opened = std::filesystem::path(L"Z:\\") / std::filesystem::path(log).relative_path();
-    std::filesystem::remove(opened);
     Start();
     brenvix->Key(VK_TAB);
     brenvix->Type(L"4a");
     EXPECT_EQ(EventuallyText(idLeRatio, L"4a"), L"4a");
     brenvix->Click(idStxLink);
-    // The stand-in writes one line; it is complete once its line feed is in.
-    std::string handed;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            std::ifstream file(opened, std::ios::binary);
-            handed.assign(std::istreambuf_iterator<char>(file), {});
-            return !handed.empty() && handed.back() == '\n';
-        },
-        10s))
-        << "no address reached xdg-open";
-    EXPECT_EQ(handed, std::string(brenvix::kSiteAddress) + "\n");
+    EXPECT_EQ(WaitForOpenedLine(*opened), std::string(brenvix::kSiteAddress) + "\n")
+        << "the address that reached xdg-open";
     ExpectFocus(idLeRatio);
     EXPECT_EQ(TextOf(idLeRatio), L"4a");
 }
