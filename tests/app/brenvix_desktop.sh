@@ -244,14 +244,19 @@ fits_at() { # scale window
         echo "${width}x$height with hints $hints(wanted ${want_w}x$want_h)"
     fi
 }
-while read -r scale_a scale_b; do
+# Starts a Brenvix of its own on screen A of two at these scales; sets pid
+# and wid, and fails when no window came.
+start_on_a() { # scale_a scale_b
     dir=$(new_dir)
-    QT_SCREEN_SCALE_FACTORS="A=$scale_a;B=$scale_b" "$dir/brenvix" &
+    QT_SCREEN_SCALE_FACTORS="A=$1;B=$2" "$dir/brenvix" &
     pid=$!
     pids+=("$pid")
-    eventually 1 "the window" window_count "$pid" || continue
+    eventually 1 "the window" window_count "$pid" || return 1
     wid=$(windows_of "$pid")
-    eventually fits "started on A (x$scale_a)" fits_at "$scale_a" "$wid"
+    eventually fits "started on A (x$1)" fits_at "$1" "$wid"
+}
+while read -r scale_a scale_b; do
+    start_on_a "$scale_a" "$scale_b" || continue
     xdotool windowmove --sync "$wid" 700 300
     eventually fits "x$scale_a -> x$scale_b: moved to B" fits_at "$scale_b" "$wid"
     xdotool windowmove --sync "$wid" 100 300
@@ -281,13 +286,7 @@ settled() { # window scale_a scale_b
     echo "$(fits_at "$scale" "$1") $(xwininfo -id "$1" | sed -n 's/^ *\(Width\|Height\): *//p' | tr '\n' x)"
 }
 while read -r scale_a scale_b x; do
-    dir=$(new_dir)
-    QT_SCREEN_SCALE_FACTORS="A=$scale_a;B=$scale_b" "$dir/brenvix" &
-    pid=$!
-    pids+=("$pid")
-    eventually 1 "the window" window_count "$pid" || continue
-    wid=$(windows_of "$pid")
-    eventually fits "started on A (x$scale_a)" fits_at "$scale_a" "$wid"
+    start_on_a "$scale_a" "$scale_b" || continue
     xdotool windowmove --sync "$wid" "$x" 300
     now=
     for _ in $(seq 100); do

@@ -329,6 +329,13 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
         const char* amount; // the gallon field, filled with 2 before it all
         std::string closeWrites;
     };
+    // Started over the store, 2 typed as the fuel.
+    const auto StartTypingInto = [](MemoryForm& form, Stored& stored) {
+        form.SetSettingsOpener(OpenerOf(stored));
+        form.RunCreate();
+        form.FocusArrived(Control::leFuelGal);
+        form.leFuelGal.UserReplace("2");
+    };
     const Steps nothing = [](MemoryForm&) {};
     const Case cases[] = {
         {"untouched", nothing, "40", 1, "", "Measure=1 Ratio=40"},
@@ -343,10 +350,7 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
         SCOPED_TRACE(c.what);
         Stored stored({{"Ratio", 32}, {"Measure", 0}});
         MemoryForm form;
-        form.SetSettingsOpener(OpenerOf(stored));
-        form.RunCreate();
-        form.FocusArrived(Control::leFuelGal);
-        form.leFuelGal.UserReplace("2");
+        StartTypingInto(form, stored);
         c.steps(form);
         stored.values = {{"Ratio", 40}, {"Measure", 1}};
         TakeStoredSettings(form);
@@ -362,10 +366,7 @@ TEST_F(StartClose, ARunningFormTakesWhatAnotherInstanceStoredUnlessItsUserSetIt)
     for (const StoreState state : {StoreState::Read, StoreState::Unreadable}) {
         Stored stored({{"Ratio", 32}, {"Measure", 0}});
         MemoryForm form;
-        form.SetSettingsOpener(OpenerOf(stored));
-        form.RunCreate();
-        form.FocusArrived(Control::leFuelGal);
-        form.leFuelGal.UserReplace("2");
+        StartTypingInto(form, stored);
         if (state == StoreState::Unreadable)
             stored = Stored({{"Ratio", 40}, {"Measure", 1}}, state);
         TakeStoredSettings(form);
